@@ -1,0 +1,15 @@
+# kiri_layer_tests(<layer> LIBS <libs...> [LABELS <labels...>])
+# Every <Name>Test.cpp in the current folder becomes its own test executable,
+# so one broken component does not hide the results of the others.
+function(kiri_layer_tests layer)
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  foreach(src IN LISTS sources)
+    get_filename_component(name ${src} NAME_WE)
+    set(target ${layer}_${name})
+    add_executable(${target} ${src})
+    target_link_libraries(${target} PRIVATE kiri_test_main ${ARG_LIBS} GTest::gtest GTest::gmock)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES LABELS "${layer};${ARG_LABELS}" TIMEOUT 300)
+  endforeach()
+endfunction()
