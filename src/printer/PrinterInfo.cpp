@@ -1,0 +1,20 @@
+#include "printer/PrinterInfo.h"
+
+#include <QHash>
+
+PrinterKind PrinterInfo::kind() const
+{
+    return PrinterKind::detect(makeModel, device, name);
+}
+
+bool PrinterInfo::isD700() const { return kind().isRoll(); }
+
+bool PrinterInfo::isUSB() const
+{
+    return device.toLower().startsWith(QLatin1String("usb://"));
+}
+
+size_t qHash(const PrinterInfo& p, size_t seed)
+{
+    return qHashMulti(seed, p.name, p.device, p.makeModel);
+}
