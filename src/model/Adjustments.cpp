@@ -88,6 +88,11 @@ Adjustments Adjustments::fromJson(const QJsonObject& o)
     return a;
 }
 
+Adjustments Adjustments::fromJson(const QJsonValue& v)
+{
+    return fromJson(Json::asObject(v, "adjustments"));
+}
+
 size_t qHash(const Adjustments& a, size_t seed)
 {
     seed = qHashMulti(seed, a.y, a.m, a.c, a.d, a.brightness, a.contrast, a.saturation,

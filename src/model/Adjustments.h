@@ -3,6 +3,7 @@
 #include "model/CorrectionMode.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 // The correction and framing of one photo. Values are not bounded here: the
@@ -49,6 +50,7 @@ struct Adjustments {
 
     QJsonObject toJson() const;                         // all 23 keys; throws JsonError on non-finite numbers
     static Adjustments fromJson(const QJsonObject& o);  // lenient: never fails
+    static Adjustments fromJson(const QJsonValue& v);   // JsonError unless an object
 
     bool operator==(const Adjustments&) const = default;
 };

@@ -10,9 +10,9 @@
 // Build with designated initialisers: CorrectionPreset{.name = "Portre"}.
 struct CorrectionPreset {
     QUuid id = QUuid::createUuid();
-    QString name;
+    QString name{};
     bool favorite = false;
-    Adjustments adjustments;
+    Adjustments adjustments{};
 
     QJsonObject toJson() const;
     static CorrectionPreset fromJson(const QJsonObject& o); // strict

@@ -14,32 +14,32 @@
 // One customer's photos printed with one preset. `id` and `preset` must be
 // given; build with designated initialisers: Order{.id = "0000000042", .preset = p}.
 struct Order {
-    QString id;             // ten-digit order number
+    QString id{};           // ten-digit order number
     QDateTime created = QDateTime::currentDateTimeUtc();
-    std::optional<QDateTime> approvedAt;
-    std::optional<QDateTime> completedAt;
-    std::optional<QDateTime> deliveryDate;
+    std::optional<QDateTime> approvedAt{};
+    std::optional<QDateTime> completedAt{};
+    std::optional<QDateTime> deliveryDate{};
     OrderState state = OrderState::draft;
-    QString customer;
-    QString company;
-    QString phone;
-    QString comment;
-    Preset preset;          // a copy, not a reference into the preset list
+    QString customer{};
+    QString company{};
+    QString phone{};
+    QString comment{};
+    Preset preset{};        // a copy, not a reference into the preset list
     double rollWidth = 152; // mm
-    std::optional<PaperSize> paper; // the sheet paper; none for a roll
-    QList<PhotoItem> photos;
-    std::optional<double> manualPrice;
+    std::optional<PaperSize> paper{}; // the sheet paper; none for a roll
+    QList<PhotoItem> photos{};
+    std::optional<double> manualPrice{};
     double discount = 0;
     double sale = 0;
     double cost = 0;
     bool priced = false;
     bool paid = false;
     double queuePos = 0;
-    std::optional<qint64> jobID;
-    QString printer;
-    QString message;
+    std::optional<qint64> jobID{};
+    QString printer{};
+    QString message{};
     qint64 printedSheets = 0;
-    std::optional<QString> reprintOf;
+    std::optional<QString> reprintOf{};
 
     // Sum of the photos' copies, negative copies counting as 0.
     qint64 totalSheets() const;

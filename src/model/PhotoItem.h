@@ -10,12 +10,12 @@
 // PhotoItem{.asset = "…", .originalName = "…"}.
 struct PhotoItem {
     QUuid id = QUuid::createUuid();
-    QString asset;          // file name in the photo store
-    QString originalName;   // file name when added, with extension
+    QString asset{};        // file name in the photo store
+    QString originalName{}; // file name when added, with extension
     qint64 copies = 1;      // one sheet per copy
     qint64 pixelWidth = 0;
     qint64 pixelHeight = 0;
-    Adjustments adjustments;
+    Adjustments adjustments{};
 
     QJsonObject toJson() const;
     static PhotoItem fromJson(const QJsonObject& o); // strict; adjustments lenient

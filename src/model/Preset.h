@@ -15,7 +15,7 @@
 // every other field its initial value.
 struct Preset {
     qint64 id = 0;
-    QString name;
+    QString name{};
     double width = 0;       // mm
     double height = 0;      // mm
     double left = -1;       // mm; negative runs past the paper edge
@@ -35,11 +35,11 @@ struct Preset {
     bool autoCorrect = false;
     double autoStrength = 0.7;
     qint64 photosPerSheet = 1;
-    QList<PriceTier> tiers;
-    QList<PackagePrice> packages;
-    std::optional<QString> correctionName;
+    QList<PriceTier> tiers{};
+    QList<PackagePrice> packages{};
+    std::optional<QString> correctionName{};
     bool isTemplate = false; // JSON "template"
-    Adjustments initial;
+    Adjustments initial{};
 
     QString sizeText() const;    // "102 × 152 mm"
     QString borderText() const;  // left; top; right; bottom
