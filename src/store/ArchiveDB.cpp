@@ -1,0 +1,310 @@
+#include "store/ArchiveDB.h"
+
+#include "model/AppError.h"
+#include "model/Json.h"
+#include "model/TextHelpers.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QStringList>
+#include <sqlite3.h>
+
+const char* const ArchiveDB::schemaScript =
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;\n"
+    "CREATE TABLE IF NOT EXISTS orders(id TEXT PRIMARY KEY, created REAL NOT NULL, state TEXT NOT NULL,\n"
+    "    sheets INTEGER NOT NULL, sale REAL NOT NULL DEFAULT 0, snapshot BLOB NOT NULL);\n"
+    "CREATE INDEX IF NOT EXISTS order_date ON orders(created DESC);\n"
+    "CREATE INDEX IF NOT EXISTS order_state ON orders(state);\n"
+    "CREATE VIRTUAL TABLE IF NOT EXISTS search USING fts5(order_id UNINDEXED, words, "
+    "tokenize='unicode61 remove_diacritics 2');";
+
+namespace {
+
+// One compiled statement, finalized when it goes out of scope.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql)
+    {
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw AppError(QStringLiteral("Sorgu hazırlanamadı: ") + QString::fromUtf8(sqlite3_errmsg(db)));
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    operator sqlite3_stmt*() const { return m_stmt; }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+void bindText(sqlite3_stmt* s, int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(s, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+double epochSeconds(const QDateTime& d)
+{
+    return double(d.toMSecsSinceEpoch()) / 1000.0;
+}
+
+QString errorMessage(sqlite3* db)
+{
+    const char* text = db ? sqlite3_errmsg(db) : nullptr;
+    return text ? QString::fromUtf8(text) : QStringLiteral("?");
+}
+
+const QString kActiveStates = QStringLiteral(
+    "'draft','ready','rendering','submitted','paused','failed','uncertain'");
+
+} // namespace
+
+void ArchiveDB::Closer::operator()(sqlite3* db) const
+{
+    sqlite3_close_v2(db);
+}
+
+ArchiveDB::ArchiveDB(const QString& path)
+    : m_url(path)
+{
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                                   nullptr);
+    m_db.reset(handle); // closed here on failure, or with the object
+    if (rc != SQLITE_OK) {
+        m_db.reset();
+        throw AppError(QStringLiteral("Arşiv veritabanı açılamadı: ") + path);
+    }
+    exec(QString::fromUtf8(schemaScript));
+}
+
+ArchiveDB::~ArchiveDB() = default;
+
+QString ArchiveDB::lastError() const
+{
+    return errorMessage(m_db.get());
+}
+
+void ArchiveDB::exec(const QString& sql)
+{
+    std::lock_guard guard(m_lock);
+    char* error = nullptr;
+    if (sqlite3_exec(m_db.get(), sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString text = error ? QString::fromUtf8(error) : QStringLiteral("?");
+        sqlite3_free(error);
+        throw AppError(QStringLiteral("Veritabanı hatası: ") + text);
+    }
+}
+
+void ArchiveDB::save(const Order& order)
+{
+    std::lock_guard guard(m_lock);
+    const QByteArray snapshot = Json::compact(order.toJson());
+    const QString words = foldTR(order.searchWords());
+
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        sqlite3* db = m_db.get();
+        const auto failed = [this] {
+            return AppError(QStringLiteral("Sipariş kaydedilemedi: ") + lastError());
+        };
+        {
+            Statement s(db, QStringLiteral(
+                "INSERT INTO orders VALUES(?,?,?,?,?,?) ON CONFLICT(id) DO UPDATE SET "
+                "created=excluded.created, state=excluded.state, sheets=excluded.sheets, "
+                "sale=excluded.sale, snapshot=excluded.snapshot"));
+            bindText(s, 1, order.id);
+            sqlite3_bind_double(s, 2, epochSeconds(order.created));
+            bindText(s, 3, order.state.rawValue());
+            sqlite3_bind_int64(s, 4, order.totalSheets());
+            sqlite3_bind_double(s, 5, order.sale);
+            sqlite3_bind_blob(s, 6, snapshot.constData(), int(snapshot.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(s) != SQLITE_DONE)
+                throw failed();
+        }
+        // The order's search row shares the order row's rowid, so replacing it
+        // is a key lookup; order_id is not indexed and a lookup by it would
+        // read the whole search table.
+        sqlite3_int64 rowid = 0;
+        {
+            Statement s(db, QStringLiteral("SELECT rowid FROM orders WHERE id=?"));
+            bindText(s, 1, order.id);
+            if (sqlite3_step(s) != SQLITE_ROW)
+                throw failed();
+            rowid = sqlite3_column_int64(s, 0);
+        }
+        {
+            Statement s(db, QStringLiteral("DELETE FROM search WHERE rowid=?"));
+            sqlite3_bind_int64(s, 1, rowid);
+            if (sqlite3_step(s) != SQLITE_DONE)
+                throw failed();
+        }
+        {
+            Statement s(db, QStringLiteral("INSERT INTO search(rowid, order_id, words) VALUES(?,?,?)"));
+            sqlite3_bind_int64(s, 1, rowid);
+            bindText(s, 2, order.id);
+            bindText(s, 3, words);
+            if (sqlite3_step(s) != SQLITE_DONE)
+                throw failed();
+        }
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+QList<Order> ArchiveDB::rows(const QString& sql, const Binder& bind, qsizetype* undecodable)
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db.get(), sql);
+    if (bind)
+        bind(s);
+    QList<Order> out;
+    qsizetype skipped = 0;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const void* blob = sqlite3_column_blob(s, 0);
+        const int size = sqlite3_column_bytes(s, 0);
+        if (!blob || size <= 0) {
+            ++skipped;
+            continue;
+        }
+        try {
+            const QJsonDocument doc = QJsonDocument::fromJson(
+                QByteArray::fromRawData(static_cast<const char*>(blob), size));
+            if (!doc.isObject()) {
+                ++skipped;
+                continue;
+            }
+            out.append(Order::fromJson(doc.object()));
+        } catch (const std::exception&) {
+            ++skipped; // one damaged snapshot hides one order, nothing else
+        }
+    }
+    // A query that stops with an error is not a shorter list: callers would
+    // take the missing orders for absent ones.
+    if (rc != SQLITE_DONE)
+        throw AppError(QStringLiteral("Veritabanı hatası: ") + lastError());
+    if (undecodable)
+        *undecodable = skipped;
+    return out;
+}
+
+QList<Order> ArchiveDB::activeAndRecent(int limit)
+{
+    const QString sql = QStringLiteral("SELECT snapshot FROM orders WHERE state IN (") + kActiveStates
+        + QStringLiteral(") OR id IN (SELECT id FROM orders ORDER BY created DESC LIMIT ")
+        + QString::number(limit) + QStringLiteral(") ORDER BY created DESC");
+    return rows(sql, {});
+}
+
+std::optional<Order> ArchiveDB::order(const QString& id)
+{
+    const QList<Order> found = rows(QStringLiteral("SELECT snapshot FROM orders WHERE id=?"),
+                                    [&](sqlite3_stmt* s) { bindText(s, 1, id); });
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+QList<Order> ArchiveDB::all(qsizetype* undecodable)
+{
+    return rows(QStringLiteral("SELECT snapshot FROM orders ORDER BY created DESC"), {}, undecodable);
+}
+
+QList<Order> ArchiveDB::between(const QDateTime& start, const QDateTime& end)
+{
+    return rows(QStringLiteral(
+                    "SELECT snapshot FROM orders WHERE created>=? AND created<? ORDER BY created DESC"),
+                [&](sqlite3_stmt* s) {
+                    sqlite3_bind_double(s, 1, epochSeconds(start));
+                    sqlite3_bind_double(s, 2, epochSeconds(end));
+                });
+}
+
+QString ArchiveDB::matchExpression(const QString& text)
+{
+    QStringList pieces;
+    QString piece;
+    const QList<uint> points = foldTR(text).toUcs4();
+    for (uint cp : points) {
+        const char32_t c = char32_t(cp);
+        if (QChar::isLetterOrNumber(c) || QChar::isMark(c)) {
+            piece += QString::fromUcs4(&c, 1);
+        } else if (!piece.isEmpty()) {
+            pieces.append(piece);
+            piece.clear();
+        }
+    }
+    if (!piece.isEmpty())
+        pieces.append(piece);
+    // A piece holds only letters, marks and digits, so no double quote can
+    // end the FTS5 string early; operators and column filters stay text.
+    QStringList terms;
+    for (const QString& p : pieces)
+        terms.append(QLatin1Char('"') + p + QStringLiteral("\"*"));
+    return terms.join(QStringLiteral(" AND "));
+}
+
+QList<Order> ArchiveDB::search(const QString& text, int limit)
+{
+    const QString match = matchExpression(text);
+    const QString limitText = QString::number(limit);
+    if (match.isEmpty())
+        return rows(QStringLiteral("SELECT snapshot FROM orders ORDER BY created DESC LIMIT ") + limitText, {});
+    return rows(QStringLiteral("SELECT o.snapshot FROM orders o JOIN search s ON o.id=s.order_id "
+                               "WHERE search MATCH ? ORDER BY o.created DESC LIMIT ")
+                    + limitText,
+                [&](sqlite3_stmt* s) { bindText(s, 1, match); });
+}
+
+qint64 ArchiveDB::scalar(const char* sql)
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db.get(), QString::fromUtf8(sql));
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW)
+        return sqlite3_column_int64(s, 0);
+    if (rc == SQLITE_DONE)
+        return 0;
+    throw AppError(QStringLiteral("Veritabanı hatası: ") + lastError());
+}
+
+qint64 ArchiveDB::count()
+{
+    try {
+        return checkedCount();
+    } catch (const AppError&) {
+        return 0;
+    }
+}
+
+qint64 ArchiveDB::checkedCount()
+{
+    return scalar("SELECT COUNT(*) FROM orders");
+}
+
+qint64 ArchiveDB::maxNumericID()
+{
+    return scalar("SELECT MAX(CAST(id AS INTEGER)) FROM orders");
+}
+
+void ArchiveDB::backup(const QString& target)
+{
+    std::lock_guard guard(m_lock);
+    // VACUUM INTO wants a target that does not exist; journal files left
+    // beside an old copy would be replayed onto the new one.
+    QFile::remove(target);
+    QFile::remove(target + QStringLiteral("-wal"));
+    QFile::remove(target + QStringLiteral("-shm"));
+    Statement s(m_db.get(), QStringLiteral("VACUUM INTO ?"));
+    bindText(s, 1, target);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        throw AppError(QStringLiteral("Veritabanı hatası: ") + lastError());
+}
