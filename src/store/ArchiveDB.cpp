@@ -258,9 +258,12 @@ QList<Order> ArchiveDB::search(const QString& text, int limit)
     const QString limitText = QString::number(limit);
     if (match.isEmpty())
         return rows(QStringLiteral("SELECT snapshot FROM orders ORDER BY created DESC LIMIT ") + limitText, {});
-    return rows(QStringLiteral("SELECT o.snapshot FROM orders o JOIN search s ON o.id=s.order_id "
-                               "WHERE search MATCH ? ORDER BY o.created DESC LIMIT ")
-                    + limitText,
+    // The matches are ordered and cut by their keys before any snapshot is
+    // read, so the sort never carries the snapshots of every match.
+    return rows(QStringLiteral("SELECT snapshot FROM orders WHERE rowid IN (SELECT o.rowid FROM orders o "
+                               "JOIN search s ON o.id=s.order_id WHERE search MATCH ? "
+                               "ORDER BY o.created DESC LIMIT ")
+                    + limitText + QStringLiteral(") ORDER BY created DESC"),
                 [&](sqlite3_stmt* s) { bindText(s, 1, match); });
 }
 
