@@ -1,5 +1,7 @@
 #include "printer/PPD.h"
 
+#include "printer/SimPrinter.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHash>
@@ -179,7 +181,8 @@ QString decode(const QByteArray& bytes)
 
 std::optional<QString> text(const QString& queue, const Source& source)
 {
-    if (!validQueueName(queue))
+    // The simulated printer has no driver.
+    if (!validQueueName(queue) || SimPrinter::handles(queue))
         return std::nullopt;
     QFile file(path(queue, source.folder));
     if (file.open(QIODevice::ReadOnly))
@@ -264,6 +267,8 @@ QList<PaperSize> parsePapers(const QString& ppd)
 
 QList<PaperSize> papers(const QString& queue, const Source& source)
 {
+    if (SimPrinter::handles(queue))
+        return SimPrinter::shared().papers();
     const auto ppd = text(queue, source);
     return ppd ? parsePapers(*ppd) : QList<PaperSize>{};
 }

@@ -36,13 +36,14 @@ QString decode(const QByteArray& bytes);
 
 // The queue's PPD text: its file, or when that cannot be read, the copy the
 // CUPS server serves (a bounded blocking request, safe on any thread).
-// Absent when neither can be had.
+// Absent when neither can be had, and for the simulated queue.
 std::optional<QString> text(const QString& queue, const Source& source = {});
 
 // The sheet papers in a PPD text, stored portrait, ascending by area.
 QList<PaperSize> parsePapers(const QString& ppd);
 
-// The sheet papers of the queue's driver; empty when its PPD cannot be had.
+// The sheet papers of the queue's driver (of the simulator for its queue);
+// empty when its PPD cannot be had.
 QList<PaperSize> papers(const QString& queue, const Source& source = {});
 
 // The keyword of the driver's roll page matching the geometry's page,

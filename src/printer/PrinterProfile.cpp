@@ -1,6 +1,7 @@
 #include "printer/PrinterProfile.h"
 
 #include "model/Shell.h"
+#include "printer/SimPrinter.h"
 
 #include <QRegularExpression>
 
@@ -49,14 +50,18 @@ PrinterProfile PrinterProfile::load(const QString& queue, const QString& device,
 
     PrinterProfile profile;
     profile.queue = queue;
-    if (!makeModel.isEmpty()) {
+    const bool simulated = SimPrinter::handles(queue);
+    if (simulated) {
+        profile.makeModel = SimPrinter::shared().makeModel();
+    } else if (!makeModel.isEmpty()) {
         profile.makeModel = makeModel;
     } else {
         // Only the listing matters; a failed run leaves nothing usable in it.
         const ShellResult r = shell(kLpoptions, {QStringLiteral("-p"), queue}, std::nullopt, kLpoptionsTimeout);
         profile.makeModel = makeModelFromOptions(r.out);
     }
-    profile.kind = PrinterKind::detect(profile.makeModel, device, queue);
+    // The simulated queue's name would say D700 whatever model it plays.
+    profile.kind = PrinterKind::detect(profile.makeModel, device, simulated ? QString() : queue);
     if (!profile.kind.isRoll())
         profile.papers = PPD::papers(queue, ppdSource);
     return profile;
