@@ -1,0 +1,126 @@
+#include "render/AutoEnhance.h"
+
+#include "render/Filters.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+using vips::VImage;
+
+namespace {
+
+constexpr int kStatsSide = 256;
+constexpr double kGamma = 2.2; // perceptual encoding the statistics are judged in
+
+struct Stats {
+    double low = 0;        // 0.5th percentile of perceptual luminance
+    double high = 1;       // 99.5th percentile
+    double median = 0.5;
+    double meanChroma = 0; // mean of max − min of the perceptual channels
+    std::array<double, 1001> cumulative{}; // share of pixels at or below p = i / 1000
+};
+
+double perceptual(double linear) { return std::pow(std::clamp(linear, 0.0, 1.0), 1 / kGamma); }
+
+Stats measure(const VImage& image)
+{
+    VImage small = Filters::downscaled(image, kStatsSide);
+    if (small.bands() > 3)
+        small = small.extract_band(0, VImage::option()->set("n", 3));
+    small = small.cast(VIPS_FORMAT_FLOAT);
+    size_t size = 0;
+    float* data = static_cast<float*>(small.write_to_memory(&size));
+    const size_t pixels = size / (3 * sizeof(float));
+    Stats s;
+    if (pixels == 0) {
+        g_free(data);
+        return s;
+    }
+    std::array<size_t, 1001> hist{};
+    double chroma = 0;
+    for (size_t i = 0; i < pixels; ++i) {
+        const float* px = data + 3 * i;
+        const double y = 0.2126 * px[0] + 0.7152 * px[1] + 0.0722 * px[2];
+        hist[size_t(std::lround(perceptual(y) * 1000))]++;
+        const double a = perceptual(px[0]), b = perceptual(px[1]), c = perceptual(px[2]);
+        chroma += std::max({a, b, c}) - std::min({a, b, c});
+    }
+    g_free(data);
+    size_t running = 0;
+    bool lowSet = false, medianSet = false, highSet = false;
+    for (size_t i = 0; i < hist.size(); ++i) {
+        running += hist[i];
+        const double share = double(running) / pixels;
+        s.cumulative[i] = share;
+        if (!lowSet && share >= 0.005) { s.low = i / 1000.0; lowSet = true; }
+        if (!medianSet && share >= 0.5) { s.median = i / 1000.0; medianSet = true; }
+        if (!highSet && share >= 0.995) { s.high = i / 1000.0; highSet = true; }
+    }
+    s.meanChroma = chroma / pixels;
+    return s;
+}
+
+} // namespace
+
+namespace AutoEnhance {
+
+std::vector<Correction> filters(const VImage& image)
+{
+    const Stats s = measure(image);
+    std::vector<Correction> out;
+
+    // Dull colour (but not a grey picture): a vibrance boost towards a
+    // natural mean chroma.
+    if (s.meanChroma > 0.015 && s.meanChroma < 0.10) {
+        const double amount = std::clamp((0.12 - s.meanChroma) * 5, 0.0, 0.5);
+        out.push_back({QStringLiteral("vibrance"),
+                       [amount](const VImage& im) { return Filters::vibrance(im, amount); }});
+    }
+
+    // Levels: a flat picture is stretched towards full range (most of the
+    // way, never past a quarter of it); a midtone curve then brings a dark
+    // or washed-out median towards the middle.
+    const double black = s.low > 0.03 ? std::min(s.low, 0.25) * 0.9 : 0.0;
+    const double white = s.high < 0.94 ? std::max(s.high, 0.6) + (1 - std::max(s.high, 0.6)) * 0.1 : 1.0;
+    const double mid = std::clamp((s.median - black) / (white - black), 0.001, 0.999);
+    double gamma = 1;
+    if (mid < 0.36)
+        gamma = std::clamp(std::log(0.42) / std::log(mid), 0.55, 1.0);
+    else if (mid > 0.66)
+        gamma = std::clamp(std::log(0.58) / std::log(mid), 1.0, 1.5);
+    if (black > 0 || white < 1 || gamma != 1) {
+        // out = (max(x^(1/2.2) − black, 0) / (white − black))^(2.2·gamma), per channel
+        out.push_back({QStringLiteral("toneCurve"), [black, white, gamma](const VImage& im) {
+                           VImage rgb = im.bands() > 3 ? im.extract_band(0, VImage::option()->set("n", 3)) : im;
+                           VImage q = (rgb < 0.0).ifthenelse(0.0, rgb).pow(1 / kGamma);
+                           q = (q - black) * (1 / (white - black));
+                           VImage curved = (q < 0.0).ifthenelse(0.0, q).pow(kGamma * gamma).cast(VIPS_FORMAT_FLOAT);
+                           if (im.bands() > 3)
+                               curved = curved.bandjoin(im.extract_band(3, VImage::option()->set("n", im.bands() - 3)));
+                           return curved.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
+                       }});
+    }
+
+    // Deep shadows still covering much of the picture after the curve: lift them.
+    const double deepBefore = std::pow(0.12, 1 / gamma) * (white - black) + black;
+    const double deepShare = s.cumulative[size_t(std::lround(std::clamp(deepBefore, 0.0, 1.0) * 1000))];
+    if (deepShare > 0.2) {
+        const double amount = std::clamp(deepShare * 1.2, 0.0, 0.6);
+        out.push_back({QStringLiteral("highlightShadow"),
+                       [amount](const VImage& im) { return Filters::highlightShadow(im, amount, 1); }});
+    }
+    return out;
+}
+
+VImage apply(const VImage& image)
+{
+    VImage current = image;
+    for (const Correction& c : filters(image))
+        current = c.apply(current);
+    return current;
+}
+
+} // namespace AutoEnhance
