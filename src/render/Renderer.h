@@ -12,10 +12,21 @@
 #include "model/CorrectionMode.h"
 #include "render/ColorSpace.h"
 
+#include <QImage>
+#include <QRectF>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+struct Order;
+struct PhotoItem;
+struct Preset;
+struct PrintGeometry;
+class Storage;
+class ThumbnailCache;
 
 class Renderer {
 public:
@@ -58,6 +69,54 @@ public:
 
     // The output colour space when a caller names none.
     const ColorSpace& sRGB() const;
+
+    // --- Page composition, thumbnails and print output ---------------------
+    // Rasters are 8-bit RGBA QImages in the requested output colour space
+    // (sRGB when none is given), which they carry as their QColorSpace.
+
+    // Clockwise quarter turns (0–3) of an imageW × imageH photo on `area`:
+    // its rotation plus an automatic turn when orientations differ.
+    static int turns(double imageW, double imageH, QSizeF area, const Preset& preset,
+                     const Adjustments& a);
+    // The part of the photo that fill mode shows, in fractions of its width
+    // and height from its top-left corner.
+    static QRectF visibleRect(double imageW, double imageH, QSizeF area, const Adjustments& a,
+                              bool fit);
+
+    // The photo loaded (reduced to `maxSource` when given), corrected, turned
+    // and straightened, with its origin at (0, 0). `areaSize` only decides the
+    // automatic turn. Throws the errors of `load`.
+    vips::VImage prepared(const QString& path, const PhotoItem& photo, const Preset& preset,
+                          QSizeF areaSize, std::optional<double> maxSource = std::nullopt) const;
+    // The prepared photo alone as a raster. Throws AppError("Önizleme
+    // oluşturulamadı.") and the errors of `load`.
+    QImage preparedPreview(const QString& path, const PhotoItem& photo, const Preset& preset,
+                           const PrintGeometry& geometry, const std::optional<ColorSpace>& outputSpace,
+                           double maxSource) const;
+    // The whole page at `dpi`: the photo filled or fitted into the print area
+    // over white. Throws AppError("Sayfa çözünürlüğü geçersiz.") before
+    // reading the photo, AppError("Baskı sayfası oluşturulamadı.") and the
+    // errors of `load`.
+    QImage renderPage(const QString& path, const PhotoItem& photo, const Preset& preset,
+                      const PrintGeometry& geometry, double dpi,
+                      const std::optional<ColorSpace>& outputSpace = std::nullopt,
+                      std::optional<double> maxSource = std::nullopt) const;
+
+    // A picture of the file whose long side is at most `max`, orientation
+    // applied, cached by path and size; nothing when the file cannot be read.
+    std::optional<QImage> thumbnail(const QString& path, int max = 320) const;
+    ThumbnailCache& thumbCache() const;
+
+    // Writes the order as a print PDF at `to`, one page per copy at printDPI,
+    // and returns the page count. `isCancelled` is asked before each photo
+    // with copies and after the last page. On any failure the target is left
+    // as it was and no temporary file remains. Throws AppError.
+    qint64 writePDF(const Order& order, const Storage& storage, const QString& to,
+                    const std::optional<ColorSpace>& outputSpace = std::nullopt,
+                    const std::function<bool()>& isCancelled = {}) const;
+    // Writes a raster as a JPEG (quality 95) with `dpi` stored as its
+    // resolution. Throws AppError("JPEG yazılamadı.").
+    void writeJPEG(const QImage& raster, const QString& to, double dpi) const;
 
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
