@@ -4,6 +4,7 @@
 #include "model/Json.h"
 #include "model/Shell.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QProcess>
@@ -452,6 +453,23 @@ TEST(UpdaterInstall, RefusedWhilePrintingBeforeAnythingHappens)
     EXPECT_TRUE(bed.progress.isEmpty());
     EXPECT_TRUE(bed.server.requests().isEmpty());
     EXPECT_TRUE(bed.stagingFolders().isEmpty());
+}
+
+TEST(UpdaterInstall, NeedsAnApplicationFolder)
+{
+    const auto running = Updater::InstallOptions::runningProgram();
+    EXPECT_EQ(running.waitPid, QCoreApplication::applicationPid());
+    EXPECT_TRUE(running.quit && running.reveal);
+    // The tests run from the build tree, which is no application folder.
+    EXPECT_TRUE(running.installation.isEmpty()) << running.installation.toStdString();
+
+    Bed bed;
+    const UpdateInfo info = bed.publish(bed.zipOf(entriesOf(bed.release("1.2.2"), "Kirimat.app")));
+    Updater::InstallOptions options = bed.options();
+    options.installation.clear();
+    EXPECT_EQ(installError(bed, info, options),
+              QStringLiteral("Program bir uygulama klasöründen çalışmıyor; güncelleme kurulamaz."));
+    EXPECT_TRUE(bed.server.requests().isEmpty());
 }
 
 TEST(UpdaterInstall, FailuresReachTheFutureWithTheirAlert)
