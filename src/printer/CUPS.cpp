@@ -4,6 +4,7 @@
 #include "model/Json.h"
 #include "model/Shell.h"
 #include "printer/PPD.h"
+#include "printer/SimPrinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -213,6 +214,8 @@ PrinterSnapshot snapshotFrom(const QString& queue, const IppResponse& response)
 
 PrinterSnapshot snapshot(const QString& queue)
 {
+    if (SimPrinter::handles(queue))
+        return SimPrinter::shared().snapshot();
     // Only a CUPS queue name may become part of the printer's address.
     static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_.@-]+$"));
     if (queue.isEmpty() || !valid.match(queue).hasMatch()) {
@@ -248,11 +251,25 @@ QList<PrinterInfo> printers()
                                  {QStringLiteral("printer-name"), QStringLiteral("device-uri"),
                                   QStringLiteral("printer-make-and-model")},
                                  QString(), false);
-    return printersFrom(ipp(QStringLiteral("ipp://localhost/"), test).objects);
+    QList<PrinterInfo> found = printersFrom(ipp(QStringLiteral("ipp://localhost/"), test).objects);
+    if (!SimPrinter::enabled())
+        return found;
+    // The simulated queue first; a real queue of the same name is out of
+    // reach while simulating and would give the list one name twice.
+    QString model = SimPrinter::shared().makeModel();
+    model.replace(QLatin1Char(' '), QStringLiteral("%20"));
+    QList<PrinterInfo> out{PrinterInfo{SimPrinter::queue,
+                                       QStringLiteral("usb://SIM/") + model + QStringLiteral("?serial=SIMULASYON"), {}}};
+    for (const PrinterInfo& p : found)
+        if (p.name != SimPrinter::queue)
+            out.append(p);
+    return out;
 }
 
 std::optional<bool> jobPending(const QString& queue, qint64 job)
 {
+    if (SimPrinter::handles(queue))
+        return SimPrinter::shared().pending(job);
     bool ok = false;
     const QList<IppObject> found = jobs(queue, "not-completed", &ok);
     if (!ok)
@@ -266,6 +283,8 @@ std::optional<bool> jobPending(const QString& queue, qint64 job)
 
 bool jobCompleted(const QString& queue, qint64 job)
 {
+    if (SimPrinter::handles(queue))
+        return SimPrinter::shared().completed(job);
     bool ok = false;
     const QString id = QString::number(job);
     for (const IppObject& o : jobs(queue, "completed", &ok))
@@ -281,7 +300,7 @@ std::optional<PrinterInfo> autoD700()
 {
     QList<PrinterInfo> rolls;
     for (const PrinterInfo& p : printers())
-        if (p.kind().isRoll())
+        if (p.kind().isRoll() || SimPrinter::handles(p.name))
             rolls.append(p);
     for (const PrinterInfo& p : rolls)
         if (p.device.toLower().startsWith(QLatin1String("usb://")))
@@ -310,6 +329,12 @@ QueueOptions parseOptions(const QString& output)
 
 QueueOptions options(const QString& queue)
 {
+    if (SimPrinter::handles(queue))
+        return QueueOptions{
+            {QStringLiteral("EPIJ_Qual"), {QStringLiteral("Standard"), QStringLiteral("High")}},
+            {QStringLiteral("MediaType"), {QStringLiteral("Glossy"), QStringLiteral("Luster"), QStringLiteral("Matte")}},
+            {QStringLiteral("EPIJ_ColorAdjust"), {QStringLiteral("Off"), QStringLiteral("On")}},
+        };
     const ShellResult r = shell(lpoptions, {QStringLiteral("-p"), queue, QStringLiteral("-l")},
                                 std::nullopt, optionsTimeout);
     return parseOptions(r.out);
@@ -420,6 +445,8 @@ std::optional<qint64> jobNumber(const QString& queue, const QString& lpOutput)
 
 qint64 submit(const QString& queue, const QString& pdf, const QString& title, const QStringList& options)
 {
+    if (SimPrinter::handles(queue))
+        return SimPrinter::shared().submit(pdf, title);
     QStringList args{QStringLiteral("-d"), queue, QStringLiteral("-t"), title};
     args << options << pdf;
     const ShellResult r = shell(lp, args, std::nullopt, submitTimeout);
@@ -433,23 +460,31 @@ qint64 submit(const QString& queue, const QString& pdf, const QString& title, co
 
 bool cancelJob(const QString& queue, qint64 job)
 {
+    if (SimPrinter::handles(queue))
+        return SimPrinter::shared().cancel(job);
     return succeeded(shell(cancel, {jobName(queue, job)}, std::nullopt, commandTimeout));
 }
 
 bool hold(const QString& queue, qint64 job)
 {
+    if (SimPrinter::handles(queue))
+        return SimPrinter::shared().hold(job);
     return succeeded(shell(lp, {QStringLiteral("-i"), jobName(queue, job), QStringLiteral("-H"), QStringLiteral("hold")},
                            std::nullopt, commandTimeout));
 }
 
 bool release(const QString& queue, qint64 job)
 {
+    if (SimPrinter::handles(queue))
+        return SimPrinter::shared().release(job);
     return succeeded(shell(lp, {QStringLiteral("-i"), jobName(queue, job), QStringLiteral("-H"), QStringLiteral("resume")},
                            std::nullopt, commandTimeout));
 }
 
 bool enable(const QString& queue)
 {
+    if (SimPrinter::handles(queue))
+        return SimPrinter::shared().enableQueue();
     return succeeded(shell(cupsenable, {queue}, std::nullopt, commandTimeout));
 }
 
@@ -472,12 +507,16 @@ QStringList supportedCommands(const QString& queue)
 {
     if (queue.isEmpty())
         return {};
+    if (SimPrinter::handles(queue))
+        return {QStringLiteral("Clean"), QStringLiteral("PrintSelfTestPage"), QStringLiteral("ReportLevels")};
     const std::optional<QString> ppd = PPD::text(queue);
     return ppd ? commandsIn(*ppd) : QStringList();
 }
 
 bool sendCommand(const QString& queue, const QString& command)
 {
+    if (SimPrinter::handles(queue))
+        return SimPrinter::shared().command(command);
     // One command per line of the command file: a line break would smuggle in another.
     if (command.contains(QLatin1Char('\n')) || command.contains(QLatin1Char('\r')))
         return false;

@@ -1,9 +1,14 @@
 #include "printer/PrinterInfo.h"
 
+#include "printer/SimPrinter.h"
+
 #include <QHash>
 
 PrinterKind PrinterInfo::kind() const
 {
+    // The simulated queue's name would say D700 whatever model it plays.
+    if (SimPrinter::handles(name))
+        return PrinterKind::detect(SimPrinter::shared().makeModel(), device, QString());
     return PrinterKind::detect(makeModel, device, name);
 }
 

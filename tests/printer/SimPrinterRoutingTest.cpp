@@ -1,10 +1,15 @@
 // While "simulateD700" is on, the simulated queue is answered by the
 // simulator; with it off, by the driver and CUPS as for any queue.
+#include "model/AppError.h"
+#include "printer/CUPS.h"
 #include "printer/PPD.h"
 #include "printer/PrinterProfile.h"
 #include "printer/SimPrinter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -20,6 +25,9 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("settings"));
+        // The shared simulator copies submissions into the documents folder.
+        qputenv("HOME", m_dir.path().toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
         QFile f(PPD::path(SimPrinter::queue, folder()));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("*PaperDimension A4/A4: \"595 842\"\n");
@@ -93,6 +101,120 @@ TEST_F(SimPrinterRouting, Profile)
     simulate(true, QStringLiteral("SHEET"));
     EXPECT_EQ(PrinterProfile::load(QStringLiteral("Ofis"), QString(), QStringLiteral("HP LaserJet"), source()).makeModel,
               QStringLiteral("HP LaserJet"));
+}
+
+TEST_F(SimPrinterRouting, QueueListAndKinds)
+{
+    const PrinterInfo simulated{SimPrinter::queue, QString(), QString()};
+    struct Case {
+        QString model;
+        QString device;
+        PrinterKind kind;
+    };
+    const Case cases[] = {
+        {"D700", "usb://SIM/EPSON%20SL-D700?serial=SIMULASYON", PrinterKind::epsonD700},
+        {"D1000", "usb://SIM/EPSON%20SL-D1000?serial=SIMULASYON", PrinterKind::epsonD1000},
+        {"SHEET", "usb://SIM/Canon%20PIXMA%20G3410%20(sayfa%20yazıcısı)?serial=SIMULASYON", PrinterKind::sheet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model.toStdString());
+        simulate(true, c.model);
+        const QList<PrinterInfo> list = CUPS::printers();
+        ASSERT_FALSE(list.isEmpty());
+        EXPECT_EQ(list.first(), (PrinterInfo{SimPrinter::queue, c.device, QString()}));
+        EXPECT_EQ(list.count(list.first()), 1);
+        EXPECT_EQ(list.first().kind(), c.kind);
+        EXPECT_EQ(simulated.kind(), c.kind);
+        // Chosen as the roll printer whatever model it plays: it is on USB.
+        EXPECT_EQ(CUPS::autoD700(), list.first());
+    }
+    simulate(false, QStringLiteral("SHEET"));
+    for (const PrinterInfo& p : CUPS::printers())
+        EXPECT_FALSE(p.device.startsWith(QStringLiteral("usb://SIM/")));
+    EXPECT_EQ(simulated.kind(), PrinterKind::epsonD700); // by its name
+}
+
+TEST_F(SimPrinterRouting, JobsAndCommands)
+{
+    simulate(true);
+    const QString pdf = m_dir.filePath("iki.pdf");
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("1"));
+        writer.newPage();
+        painter.drawText(100, 100, QStringLiteral("2"));
+    }
+    const QString& q = SimPrinter::queue;
+    const qint64 job = CUPS::submit(q, pdf, QStringLiteral("7 Deniz/Ekim"), {QStringLiteral("-o"), QStringLiteral("x=y")});
+    EXPECT_GE(job, 100);
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("Documents/Kirimat/Simulasyon-D700/is-") + QString::number(job)
+                              + QStringLiteral(" 7 Deniz-Ekim.pdf")));
+    EXPECT_EQ(CUPS::jobPending(q, job), true);
+    EXPECT_FALSE(CUPS::jobCompleted(q, job));
+    EXPECT_TRUE(CUPS::hold(q, job));
+    EXPECT_TRUE(CUPS::release(q, job));
+    EXPECT_TRUE(CUPS::cancelJob(q, job));
+    EXPECT_EQ(CUPS::jobPending(q, job), false);
+    EXPECT_FALSE(CUPS::jobCompleted(q, job));
+
+    SimPrinter::shared().set(QStringLiteral("paused"), true);
+    const PrinterSnapshot paused = CUPS::snapshot(q);
+    EXPECT_EQ(paused.stateText, QStringLiteral("printer EPSON_SL_D700 (simülasyon) uyarıda"));
+    EXPECT_EQ(paused.reasons, QStringList{QStringLiteral("paused")});
+    EXPECT_TRUE(CUPS::enable(q));
+    EXPECT_FALSE(SimPrinter::shared().get(QStringLiteral("paused")));
+
+    EXPECT_EQ(CUPS::supportedCommands(q),
+              (QStringList{QStringLiteral("Clean"), QStringLiteral("PrintSelfTestPage"), QStringLiteral("ReportLevels")}));
+    EXPECT_TRUE(CUPS::sendCommand(q, QStringLiteral("Clean")));
+    EXPECT_TRUE(SimPrinter::shared().commandLog().last().endsWith(QStringLiteral(" · Clean")));
+
+    SimPrinter::shared().set(QStringLiteral("usb"), false);
+    EXPECT_FALSE(CUPS::sendCommand(q, QStringLiteral("Clean")));
+    try {
+        CUPS::submit(q, pdf, QStringLiteral("8 Red"), {});
+        ADD_FAILURE() << "accepted while not connected";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Simülasyon: USB bağlı değil, iş kabul edilmedi."));
+    }
+    SimPrinter::shared().set(QStringLiteral("usb"), true);
+}
+
+TEST_F(SimPrinterRouting, JobOptionsForTheSimulatedRoll)
+{
+    simulate(true);
+    Preset preset;
+    preset.name = QStringLiteral("10x15");
+    preset.width = 102;
+    preset.height = 152;
+    preset.left = preset.top = preset.right = preset.bottom = 0;
+    const PrintGeometry page{152, 102, 0, 0, 0, 0, true};
+    EXPECT_EQ(CUPS::jobOptions(SimPrinter::queue, preset, page),
+              (QStringList{"-o", "PageSize=Custom.430.8661x289.1339", "-o", "media=Custom.430.8661x289.1339", "-o",
+                           "orientation-requested=3", "-o", "fit-to-page=false", "-o", "print-scaling=none", "-o",
+                           "number-up=1", "-o", "scaling=100", "-n", "1", "-o",
+                           "AP_ColorMatchingMode=AP_ApplicationColorMatching", "-o", "EPIJ_Qual=Standard", "-o",
+                           "MediaType=Glossy", "-o", "EPIJ_ColorAdjust=Off"}));
+}
+
+TEST_F(SimPrinterRouting, NothingFromTheSimulatorWhenOff)
+{
+    const QString& q = SimPrinter::queue;
+    const CUPS::QueueOptions fixed{
+        {QStringLiteral("EPIJ_Qual"), {QStringLiteral("Standard"), QStringLiteral("High")}},
+        {QStringLiteral("MediaType"), {QStringLiteral("Glossy"), QStringLiteral("Luster"), QStringLiteral("Matte")}},
+        {QStringLiteral("EPIJ_ColorAdjust"), {QStringLiteral("Off"), QStringLiteral("On")}},
+    };
+    simulate(true);
+    EXPECT_EQ(CUPS::options(q), fixed);
+    EXPECT_NE(CUPS::options(QStringLiteral("Ofis_Lazer")), fixed);
+
+    // Off: whatever CUPS says of a queue of that name (nothing, without one).
+    simulate(false);
+    EXPECT_NE(CUPS::options(q), fixed);
+    EXPECT_FALSE(CUPS::snapshot(q).stateText.contains(QStringLiteral("simülasyon")));
+    EXPECT_NE(CUPS::printers().value(0).device, QStringLiteral("usb://SIM/EPSON%20SL-D700?serial=SIMULASYON"));
 }
 
 } // namespace
