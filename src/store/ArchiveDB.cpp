@@ -298,6 +298,20 @@ qint64 ArchiveDB::maxNumericID()
     return scalar("SELECT MAX(CAST(id AS INTEGER)) FROM orders");
 }
 
+qint64 ArchiveDB::countOrdersIn(const QString& path)
+{
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr);
+    std::unique_ptr<sqlite3, Closer> db(handle);
+    if (rc != SQLITE_OK)
+        throw AppError(QStringLiteral("Arşiv veritabanı açılamadı: ") + path);
+    Statement s(db.get(), QStringLiteral("SELECT COUNT(*) FROM orders"));
+    if (sqlite3_step(s) != SQLITE_ROW)
+        throw AppError(QStringLiteral("Veritabanı hatası: ") + errorMessage(db.get()));
+    return sqlite3_column_int64(s, 0);
+}
+
 void ArchiveDB::backup(const QString& target)
 {
     std::lock_guard guard(m_lock);

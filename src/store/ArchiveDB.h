@@ -61,6 +61,10 @@ public:
     // whatever is there. Throws AppError.
     void backup(const QString& target);
 
+    // Rows of the orders table of another database file, opened read-only and
+    // left as it is (a backup's copy). Throws AppError.
+    static qint64 countOrdersIn(const QString& path);
+
     // The FTS5 query for a search text: each token quoted as a string with the
     // prefix marker, joined by AND; empty when the text has no token.
     static QString matchExpression(const QString& text);

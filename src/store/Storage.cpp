@@ -1,69 +1,14 @@
 #include "store/Storage.h"
 
+#include "store/Sha256.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
-#include <openssl/evp.h>
 
-#include <array>
-#include <unistd.h>
-
-namespace {
-
-constexpr qint64 kChunk = 1 << 20;
-
-struct DigestContext {
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    DigestContext()
-    {
-        if (!ctx || EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) != 1)
-            throw AppError(QStringLiteral("SHA-256 hesaplanamadı."));
-    }
-    ~DigestContext() { EVP_MD_CTX_free(ctx); }
-    DigestContext(const DigestContext&) = delete;
-    DigestContext& operator=(const DigestContext&) = delete;
-
-    void update(const char* data, qint64 size) { EVP_DigestUpdate(ctx, data, size_t(size)); }
-
-    QString hex()
-    {
-        std::array<unsigned char, EVP_MAX_MD_SIZE> md{};
-        unsigned int len = 0;
-        EVP_DigestFinal_ex(ctx, md.data(), &len);
-        return QString::fromLatin1(
-            QByteArray(reinterpret_cast<const char*>(md.data()), int(len)).toHex());
-    }
-};
-
-QString fileError(const QString& path, const QString& detail)
-{
-    return QFileInfo(path).fileName() + QStringLiteral(": ") + detail;
-}
-
-// Reads `in` to its end in chunks, feeding the digest and, when given, `out`.
-// Returns the number of bytes read; throws AppError on a read or write error.
-qint64 stream(QFile& in, DigestContext& digest, QFile* out)
-{
-    QByteArray buffer(kChunk, Qt::Uninitialized);
-    qint64 total = 0;
-    for (;;) {
-        const qint64 n = in.read(buffer.data(), kChunk);
-        if (n < 0)
-            throw AppError(fileError(in.fileName(), in.errorString()));
-        if (n == 0)
-            break;
-        digest.update(buffer.constData(), n);
-        if (out && out->write(buffer.constData(), n) != n)
-            throw AppError(fileError(out->fileName(), out->errorString()));
-        total += n;
-    }
-    return total;
-}
-
-} // namespace
 
 std::optional<QString> sha256File(const QString& path)
 {
@@ -71,8 +16,8 @@ std::optional<QString> sha256File(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     try {
-        DigestContext digest;
-        stream(file, digest, nullptr);
+        Sha256 digest;
+        streamFile(file, digest);
         return digest.hex();
     } catch (const AppError&) {
         return std::nullopt;
@@ -190,6 +135,7 @@ QString Storage::importAsset(const QString& source) const
     QString extension = info.suffix().toLower();
     if (extension.isEmpty())
         extension = QStringLiteral("img");
+    const QString empty = info.fileName() + QStringLiteral(" boş bir dosya.");
 
     // First pass: only the digest, so a photo already in the store writes nothing.
     QString digest;
@@ -197,59 +143,35 @@ QString Storage::importAsset(const QString& source) const
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly))
             throw AppError(fileError(source, in.errorString()));
-        DigestContext ctx;
-        if (stream(in, ctx, nullptr) == 0)
-            throw AppError(info.fileName() + QStringLiteral(" boş bir dosya."));
-        digest = ctx.hex();
+        Sha256 hash;
+        if (streamFile(in, hash) == 0)
+            throw AppError(empty);
+        digest = hash.hex();
     }
-    const QString name = digest + QLatin1Char('.') + extension;
-    if (QFileInfo::exists(assetURL(name)))
-        return name;
+    if (QFileInfo::exists(assetURL(digest + QLatin1Char('.') + extension)))
+        return digest + QLatin1Char('.') + extension;
 
     // Second pass: copy under a hidden name, hashing what is written, so the
-    // final name always proves the bytes behind it even if the source
-    // changed in between.
+    // final name proves the bytes behind it even if the source changed in between.
     const QString temp = assetURL(QLatin1Char('.') + Json::uuidText(QUuid::createUuid()));
-    QString copied;
-    {
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly))
-            throw AppError(fileError(source, in.errorString()));
-        QFile out(temp);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw AppError(fileError(temp, out.errorString()));
-        try {
-            DigestContext ctx;
-            if (stream(in, ctx, &out) == 0)
-                throw AppError(info.fileName() + QStringLiteral(" boş bir dosya."));
-            // On disk before it gets its final name: the store trusts names for ever.
-            if (!out.flush() || ::fsync(out.handle()) != 0)
-                throw AppError(fileError(temp, out.errorString()));
-            copied = ctx.hex();
-        } catch (...) {
-            out.close();
-            QFile::remove(temp);
-            throw;
-        }
-        out.close();
-        if (out.error() != QFileDevice::NoError) {
-            QFile::remove(temp);
-            throw AppError(fileError(temp, out.errorString()));
-        }
+    const CopyResult copy = copyWithDigest(source, temp);
+    if (copy.size == 0) {
+        QFile::remove(temp);
+        throw AppError(empty);
     }
-    const QString finalName = copied + QLatin1Char('.') + extension;
-    const QString target = assetURL(finalName);
+    const QString name = copy.digest + QLatin1Char('.') + extension;
+    const QString target = assetURL(name);
     if (QFileInfo::exists(target)) {
         QFile::remove(temp);
-        return finalName;
+        return name;
     }
     QFile moved(temp);
     if (!moved.rename(target)) {
         const QString detail = moved.errorString();
         QFile::remove(temp);
         if (QFileInfo::exists(target))
-            return finalName; // an import of the same bytes got there first
+            return name; // an import of the same bytes got there first
         throw AppError(fileError(target, detail));
     }
-    return finalName;
+    return name;
 }
