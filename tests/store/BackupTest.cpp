@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimeZone>
@@ -415,6 +417,63 @@ TEST_F(BackupTest, InterruptedRunKeepsTheEarlierSnapshot)
             QFile::remove(b);
     }
     // The next run completes and cleans up after itself.
+    nextSecond();
+    const QString next = Backup::make(shop->storage, to, QStringLiteral("1"));
+    EXPECT_EQ(Backup::latestInfo(to), QFileInfo(next).fileName());
+}
+
+// Child side of the kill test: backs up the archive again and again.
+TEST(BackupKill, DISABLED_ChildBacksUpUntilKilled)
+{
+    const QString root = qEnvironmentVariable("KIRI_BACKUP_CHILD_ROOT");
+    const QString to = qEnvironmentVariable("KIRI_BACKUP_CHILD_TO");
+    if (root.isEmpty() || to.isEmpty())
+        GTEST_SKIP();
+    Storage storage(root);
+    for (;;) {
+        nextSecond();
+        Backup::make(storage, to, QStringLiteral("1"));
+    }
+}
+
+// A backup process killed half-way leaves every snapshot that LATEST can
+// name whole, and no photo copy under its final name that does not verify.
+TEST_F(BackupTest, KilledBackupLeavesLatestWhole)
+{
+    const QString to = tmp.filePath(QStringLiteral("Yedekler"));
+    Backup::make(shop->storage, to, QStringLiteral("1"));
+    for (int i = 0; i < 40; ++i)
+        shop->addPhoto(QByteArray(512 * 1024, char(i)) + QByteArray::number(i), QStringLiteral("f%1.jpg").arg(i));
+    const int before = int(entries(to + QStringLiteral("/assets")).size());
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KIRI_BACKUP_CHILD_ROOT"), shop->storage.root());
+    env.insert(QStringLiteral("KIRI_BACKUP_CHILD_TO"), to);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=BackupKill.DISABLED_ChildBacksUpUntilKilled"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForStarted());
+    // Kill it while it copies photos.
+    while (child.state() == QProcess::Running && entries(to + QStringLiteral("/assets")).size() < before + 15)
+        QThread::msleep(2);
+    ASSERT_EQ(child.state(), QProcess::Running) << child.readAllStandardError().toStdString();
+    child.kill();
+    child.waitForFinished();
+
+    const QString latest = *Backup::latestInfo(to);
+    const QString snapshot = to + QStringLiteral("/snapshots/") + latest;
+    const auto manifest = Backup::Manifest::fromJson(Json::parseObject(readAll(snapshot + QStringLiteral("/manifest.json"))));
+    EXPECT_EQ(manifest.orders, ArchiveDB::countOrdersIn(snapshot + QStringLiteral("/arsiv.sqlite")));
+    for (const QString& name : entries(to + QStringLiteral("/assets"))) {
+        if (name.startsWith(u'.'))
+            continue; // a copy in progress
+        EXPECT_EQ(sha256File(to + QStringLiteral("/assets/") + name), name.section(u'.', 0, 0)) << name.toStdString();
+    }
+    auto target = newShop(QStringLiteral("yeni"));
+    EXPECT_EQ(Backup::restore(to, target->storage, systemTemp).added, 3);
+
     nextSecond();
     const QString next = Backup::make(shop->storage, to, QStringLiteral("1"));
     EXPECT_EQ(Backup::latestInfo(to), QFileInfo(next).fileName());
