@@ -1,0 +1,291 @@
+#pragma once
+
+// The single central state of the running program: settings, presets,
+// corrections and the orders in memory with their files, the order
+// lifecycle, the START/STOP print queue, the printer picture with job
+// tracking, backup scheduling and the update check. Every member is read and
+// changed on the main thread; background work hands its results back there.
+
+#include "app/Clock.h"
+#include "app/CupsBackend.h"
+#include "app/RenderBackend.h"
+#include "app/StopFlag.h"
+#include "app/UpdateInfo.h"
+#include "app/Updater.h"
+#include "model/Adjustments.h"
+#include "model/AppSettings.h"
+#include "model/CorrectionPreset.h"
+#include "model/Order.h"
+#include "model/PaperSize.h"
+#include "model/Preset.h"
+#include "printer/PrinterInfo.h"
+#include "printer/PrinterProfile.h"
+#include "printer/PrinterSnapshot.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Storage;
+
+// What the state uses of the world outside; each empty member takes the
+// real thing, so tests replace only what they must.
+struct AppServices {
+    std::shared_ptr<Clock> clock;          // a SystemClock
+    std::shared_ptr<CupsBackend> cups;     // CupsBackend::system()
+    std::shared_ptr<RenderBackend> render; // RenderBackend::system()
+    // The update check: Updater::check() on the configured feed.
+    std::function<QFuture<Updater::CheckResult>()> updateCheck;
+    // A full backup of the archive into `folder`; the snapshot folder made.
+    // Backup::make. Runs in the background.
+    std::function<QString(const Storage& storage, const QString& folder, const QString& version)> backup;
+    QString documentsHome;                 // Storage::documentsHome()
+    QString homeFolder;                    // QDir::homePath()
+    // The static mount table: a backup folder below one of its mount points
+    // is unreachable while that volume is not mounted.
+    QString fstab = QStringLiteral("/etc/fstab");
+    QString presetsResource = QStringLiteral(":/presets.json");
+};
+
+class AppState : public QObject {
+    Q_OBJECT
+
+public:
+    // Loads the three setting files (with their fallbacks; a damaged file is
+    // kept aside before its fallback is written), the active and the 200 most
+    // recent orders, recovers an interrupted run and writes the three files.
+    // Starts nothing: see startTimers(). Call on the main thread.
+    explicit AppState(Storage& storage, AppServices services = {}, QObject* parent = nullptr);
+    // Stops the timers, stops a rendering order and waits for background
+    // work to end.
+    ~AppState() override;
+
+    // The first forced printer refresh, the 2-second tick, the update check
+    // 5 seconds from now and every 21600 seconds after.
+    void startTimers();
+
+    // ---- published fields -------------------------------------------------
+    Storage& storage() const { return m_storage; }
+    const AppSettings& settings() const { return m_settings; }
+    // Changes the settings in memory; the writer saves them (saveSettings).
+    void setSettings(const AppSettings& settings);
+    const QList<Preset>& presets() const { return m_presets; }
+    void setPresets(const QList<Preset>& presets);
+    const QList<CorrectionPreset>& corrections() const { return m_corrections; }
+    void setCorrections(const QList<CorrectionPreset>& corrections);
+    // Every active order and the 200 most recently created ones, newest first.
+    const QList<Order>& orders() const { return m_orders; }
+    const std::optional<QString>& selection() const { return m_selection; }
+    void setSelection(const std::optional<QString>& id);
+    bool running() const { return m_running; }
+    // The queue switch alone, for the update installer; start() and stop()
+    // are the operator's.
+    void setRunning(bool running);
+    const PrinterSnapshot& printer() const { return m_printer; }
+    const QList<PrinterInfo>& printers() const { return m_printers; }
+    const PrinterProfile& profile() const { return m_profile; }
+    const std::optional<QString>& banner() const { return m_banner; }
+    void setBanner(const std::optional<QString>& text);
+    const std::optional<QString>& toast() const { return m_toast; }
+    void setToast(const std::optional<QString>& text);
+    const QString& backupStatus() const { return m_backupStatus; }
+    void setBackupStatus(const QString& text);
+    const std::optional<UpdateInfo>& update() const { return m_update; }
+    void setUpdate(const std::optional<UpdateInfo>& info);
+    const QString& updateStatus() const { return m_updateStatus; }
+    void setUpdateStatus(const QString& text);
+
+    // ---- derived values ---------------------------------------------------
+    // Active orders: non-drafts by queue position, then drafts by creation.
+    QList<Order> activeOrders() const;
+    std::optional<Order> selectedOrder() const;
+    // The first preset marked as default, else the first preset.
+    Preset defaultPreset() const;
+    QString currency() const { return m_settings.currency; }
+    bool pricing() const { return m_settings.pricing; }
+    bool showUpdateBanner() const { return m_update.has_value(); }
+    // The three built-in corrections, made once per process.
+    static const QList<CorrectionPreset>& defaultCorrections();
+
+    // ---- files ------------------------------------------------------------
+    void reloadOrders();
+    // Each writes its whole file; write errors are ignored.
+    void saveSettings();
+    void savePresets();     // then scheduleBackup()
+    void saveCorrections(); // then scheduleBackup()
+
+    // ---- order lifecycle --------------------------------------------------
+    // The next ten-digit order number; the counter advances and is saved.
+    // Throws AppError when the archive cannot tell its highest number.
+    QString nextOrderID();
+    // Stores the order in the archive, then in `orders` (replaced by id, or
+    // first); schedules a backup. On failure sets the banner "Kayıt
+    // yapılamadı: …", changes nothing else and returns false.
+    bool persist(const Order& order);
+    // A priced draft holding the given photo files; not stored. Throws AppError.
+    Order makeDraft(const QStringList& files, const std::optional<Preset>& preset = std::nullopt);
+    // The sheet paper for a preset on the current printer; none for a roll.
+    std::optional<PaperSize> paperFor(const Preset& preset) const;
+    // The driver's papers and the custom ones; none for a roll printer.
+    QList<PaperSize> allPapers() const;
+    Adjustments initialAdjustments(const Preset& preset) const;
+    // Checks the order and queues it as ready; stores and selects it.
+    // Throws AppError: a failed check, an order that moved on meanwhile,
+    // or "Kayıt yapılamadı: …".
+    void confirm(const Order& order);
+    // Prices the order and stores it as a draft (completed and cancelled
+    // orders keep their state); selects it. Throws AppError like confirm.
+    void saveDraft(const Order& order);
+    void markCompleted(const QString& id, const QString& note);
+    // A new, priced reprint draft with the next number; not stored.
+    Order reprint(const Order& order);
+    static Order reprintCopy(const Order& order, const QString& newID, double roll,
+                             const QDateTime& now = QDateTime::currentDateTime());
+    void updateInfo(const QString& id, const QString& customer, const QString& company,
+                    const QString& phone, const QString& comment, bool paid);
+    void logMaintenance(const QString& text);
+
+    // ---- print queue ------------------------------------------------------
+    // The heartbeat: printer refresh, job polling, then dispatch.
+    void tick();
+    void start();
+    void stop();
+    void togglePause(const QString& id);
+    void moveToFront(const QString& id);
+    void cancel(const QString& id);
+    void retry(const QString& id);
+    // The PDF file name of an order: id, a blank, the display name ("/" made
+    // "-", at most 60 characters, whole characters, within the name limit), ".pdf".
+    static QString pdfFileName(const Order& order);
+
+    // ---- printer ----------------------------------------------------------
+    // The chosen queue, else the roll printer found by the last refresh.
+    QString effectiveQueue() const;
+    // At most every 6 seconds unless forced; one refresh runs at a time, a
+    // forced call during one runs right after it.
+    void refreshPrinter(bool force);
+    void pollSubmitted();
+
+    // ---- backups and updates ---------------------------------------------
+    void scheduleBackup();
+    void backupNow(bool silent = false);
+    bool backupPending() const { return m_backupTimer != 0; }
+    void checkUpdates(bool manual);
+
+    // Background tasks whose results have not been applied yet.
+    int backgroundWork() const { return m_inFlight; }
+
+    // Where the render task writes print files; emptied at every start.
+    QString spoolFolder() const;
+
+Q_SIGNALS:
+    void settingsChanged();
+    void presetsChanged();
+    void correctionsChanged();
+    void ordersChanged();
+    void selectionChanged();
+    void runningChanged();
+    void printerChanged();
+    void printersChanged();
+    void profileChanged();
+    void bannerChanged();
+    void toastChanged();
+    void backupStatusChanged();
+    void updateChanged();
+    void updateStatusChanged();
+
+private:
+    struct RenderJob;
+    struct RenderOutcome;
+    struct RefreshResult;
+
+    // creation
+    void loadFiles();
+    template <typename T>
+    std::optional<T> loadKeepingDamaged(const QString& name);
+    void saveStartupFiles();
+    void recoverAfterLaunch();
+    void setOrders(const QList<Order>& orders);
+    void replaceOrder(const Order& order);
+    std::optional<Order> orderById(const QString& id) const;
+    QDateTime now() const { return m_clock->now(); }
+    void repeat(Clock::Id* slot, double seconds, void (AppState::*fn)());
+    void autoUpdateCheck() { checkUpdates(false); }
+    void saveSettingsFile();
+    void checkStillEditable(const Order& copy) const;
+
+    // Runs `work` on the state's pool; the closure it returns (if any) runs
+    // afterwards on the main thread.
+    void runInBackground(std::function<std::function<void()>()> work);
+
+    // queue
+    void dispatchNext();
+    void rendered(const std::shared_ptr<const RenderJob>& job, qint64 pages);
+    void finishRender(const RenderOutcome& outcome);
+
+    // printer
+    void startRefresh(bool force);
+    void applyRefresh(const RefreshResult& result);
+    void jobEnded(const QString& id, qint64 job, bool completed);
+
+    // backup
+    void backupEnded(const std::optional<QString>& snapshot, const QString& error, bool silent);
+    bool backupReachable(const QString& folder) const;
+
+    Storage& m_storage;
+    AppServices m_services;
+    std::shared_ptr<Clock> m_clock;
+    std::shared_ptr<CupsBackend> m_cups;
+    std::shared_ptr<RenderBackend> m_render;
+
+    QString m_lastSaveError;            // of the last failed persist
+    QSet<QString> m_keepAtStart;        // damaged files that could not be moved aside
+    AppSettings m_settings;
+    QList<Preset> m_presets;
+    QList<CorrectionPreset> m_corrections;
+    QList<Order> m_orders;
+    std::optional<QString> m_selection;
+    bool m_running = true;
+    PrinterSnapshot m_printer;
+    QList<PrinterInfo> m_printers;
+    PrinterProfile m_profile;
+    std::optional<QString> m_banner;
+    std::optional<QString> m_toast;
+    QString m_backupStatus;
+    std::optional<UpdateInfo> m_update;
+    QString m_updateStatus;
+
+    // timers
+    Clock::Id m_tickTimer = 0;
+    Clock::Id m_firstUpdateTimer = 0;
+    Clock::Id m_updateTimer = 0;
+    Clock::Id m_backupTimer = 0;
+
+    // queue
+    std::optional<QString> m_busyOrder;
+    QSet<QString> m_cancelRequested;
+    StopFlag m_stopFlag;
+
+    // printer
+    QDateTime m_lastPrinterCheck;       // invalid: the distant past
+    bool m_refreshing = false;
+    bool m_refreshAgain = false;        // a forced refresh asked for meanwhile
+    QString m_autoQueue;                // the roll queue the last refresh chose
+    QSet<QString> m_polling;            // orders whose job query is out
+
+    // backup
+    bool m_backingUp = false;
+    std::optional<bool> m_backupAgain;  // asked for meanwhile: its silent flag
+
+    // Background work of this state only; waited for on destruction.
+    QThreadPool m_pool;
+    int m_inFlight = 0;
+};

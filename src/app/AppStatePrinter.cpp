@@ -1,0 +1,151 @@
+// The printer picture (queue, state, profile, inks, banner) and job tracking.
+
+#include "app/AppState.h"
+
+#include "store/Storage.h"
+
+struct AppState::RefreshResult {
+    QString queue;             // the queue asked about
+    bool automatic = false;    // chosen by the roll-printer search, not the settings
+    bool pdfMode = false;      // at the call
+    PrinterSnapshot snapshot;
+    QList<PrinterInfo> printers;
+    PrinterProfile profile;
+};
+
+QString AppState::effectiveQueue() const
+{
+    // The automatic choice lists the CUPS queues; the refresh makes it in the
+    // background and it is only read here.
+    return m_settings.printerQueue.isEmpty() ? m_autoQueue : m_settings.printerQueue;
+}
+
+void AppState::refreshPrinter(bool force)
+{
+    if (m_refreshing) {
+        // One refresh at a time: a forced one follows the running one, so
+        // what it shows is never older than the request.
+        if (force)
+            m_refreshAgain = true;
+        return;
+    }
+    if (!force && m_lastPrinterCheck.isValid() && m_lastPrinterCheck.msecsTo(now()) <= 6000)
+        return;
+    startRefresh(force);
+}
+
+void AppState::startRefresh(bool force)
+{
+    m_refreshing = true;
+    m_lastPrinterCheck = now();
+    const QString chosen = m_settings.printerQueue;
+    const bool pdfMode = m_settings.pdfMode;
+    const PrinterProfile current = m_profile;
+    runInBackground([this, cups = m_cups, chosen, pdfMode, current, force]() -> std::function<void()> {
+        RefreshResult r;
+        r.pdfMode = pdfMode;
+        r.queue = chosen;
+        if (chosen.isEmpty()) {
+            r.automatic = true;
+            if (const std::optional<PrinterInfo> roll = cups->autoD700())
+                r.queue = roll->name;
+        }
+        r.snapshot = cups->snapshot(r.queue);
+        r.printers = cups->printers();
+        PrinterInfo entry;
+        for (const PrinterInfo& p : std::as_const(r.printers))
+            if (p.name == r.queue) {
+                entry = p;
+                break;
+            }
+        if (!force && !r.queue.isEmpty() && current.queue == r.queue)
+            r.profile = current;
+        else
+            r.profile = cups->profile(r.queue, entry.device, entry.makeModel);
+        return [this, r] { applyRefresh(r); };
+    });
+}
+
+void AppState::applyRefresh(const RefreshResult& r)
+{
+    m_refreshing = false;
+    if (r.automatic)
+        m_autoQueue = r.queue;
+
+    m_printers = r.printers;
+    Q_EMIT printersChanged();
+    m_printer = r.snapshot;
+    Q_EMIT printerChanged();
+    if (r.profile != m_profile) {
+        m_profile = r.profile;
+        m_render->setProfileKind(m_profile.kind);
+        Q_EMIT profileChanged();
+    }
+
+    const QList<InkLevel>& inks = r.snapshot.inks;
+    if (!inks.isEmpty() && (inks != m_settings.lastInks || !m_settings.lastInkDate)) {
+        AppSettings s = m_settings;
+        s.lastInks = inks;
+        s.lastInkDate = now();
+        setSettings(s);
+        saveSettingsFile();
+    }
+
+    if (r.pdfMode || r.snapshot.ready())
+        setBanner(std::nullopt);
+    else if (!r.queue.isEmpty())
+        setBanner(QStringLiteral("Yazıcı: ") + r.snapshot.summary());
+    else
+        setBanner(QStringLiteral("Bu bilgisayarda Epson SL-D700 yazıcı kuyruğu bulunamadı. Ayarlar → "
+                                 "Yazıcı bölümünden seçin veya PDF modunu açın."));
+
+    if (m_refreshAgain) {
+        m_refreshAgain = false;
+        startRefresh(true);
+    }
+}
+
+void AppState::pollSubmitted()
+{
+    for (const Order& o : std::as_const(m_orders)) {
+        if ((o.state != OrderState::submitted && o.state != OrderState::paused) || !o.jobID)
+            continue;
+        // One question per job at a time: a slow server must not pile them up.
+        if (m_polling.contains(o.id))
+            continue;
+        m_polling.insert(o.id);
+        runInBackground([this, cups = m_cups, id = o.id, queue = o.printer,
+                         job = *o.jobID]() -> std::function<void()> {
+            const std::optional<bool> pending = cups->jobPending(queue, job);
+            if (!pending || *pending)
+                return [this, id] { m_polling.remove(id); };
+            const std::optional<bool> done = cups->jobCompleted(queue, job);
+            return [this, id, job, done] {
+                m_polling.remove(id);
+                // No answer changes nothing: the next heartbeat asks again.
+                if (done)
+                    jobEnded(id, job, *done);
+            };
+        });
+    }
+}
+
+void AppState::jobEnded(const QString& id, qint64 job, bool completed)
+{
+    std::optional<Order> order = orderById(id);
+    if (!order || order->jobID != job
+        || (order->state != OrderState::submitted && order->state != OrderState::paused))
+        return;
+    if (completed) {
+        order->state = OrderState::completed;
+        order->completedAt = now();
+        order->printedSheets = order->totalSheets();
+        order->message = QStringLiteral("CUPS kuyruğu tamamladı (iş ") + QString::number(job) + QStringLiteral(").");
+    } else {
+        order->state = OrderState::uncertain;
+        order->message = QStringLiteral("İş ") + QString::number(job)
+                         + QStringLiteral(" kuyrukta yok ama tamamlandı bilgisi de yok. Baskıyı kontrol edin; "
+                                          "otomatik yeniden gönderilmez.");
+    }
+    persist(*order);
+}
