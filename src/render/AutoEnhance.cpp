@@ -18,7 +18,7 @@ constexpr double kGamma = 2.2; // perceptual encoding the statistics are judged 
 struct Stats {
     double low = 0;        // 0.5th percentile of perceptual luminance
     double high = 1;       // 99.5th percentile
-    double median = 0.5;
+    double mean = 0.5;     // mean perceptual luminance
     double meanChroma = 0; // mean of max − min of the perceptual channels
     std::array<double, 1001> cumulative{}; // share of pixels at or below p = i / 1000
 };
@@ -40,26 +40,28 @@ Stats measure(const VImage& image)
         return s;
     }
     std::array<size_t, 1001> hist{};
-    double chroma = 0;
+    double chroma = 0, sum = 0;
     for (size_t i = 0; i < pixels; ++i) {
         const float* px = data + 3 * i;
         const double y = 0.2126 * px[0] + 0.7152 * px[1] + 0.0722 * px[2];
-        hist[size_t(std::lround(perceptual(y) * 1000))]++;
+        const double p = perceptual(y);
+        hist[size_t(std::lround(p * 1000))]++;
+        sum += p;
         const double a = perceptual(px[0]), b = perceptual(px[1]), c = perceptual(px[2]);
         chroma += std::max({a, b, c}) - std::min({a, b, c});
     }
     g_free(data);
     size_t running = 0;
-    bool lowSet = false, medianSet = false, highSet = false;
+    bool lowSet = false, highSet = false;
     for (size_t i = 0; i < hist.size(); ++i) {
         running += hist[i];
         const double share = double(running) / pixels;
         s.cumulative[i] = share;
         if (!lowSet && share >= 0.005) { s.low = i / 1000.0; lowSet = true; }
-        if (!medianSet && share >= 0.5) { s.median = i / 1000.0; medianSet = true; }
         if (!highSet && share >= 0.995) { s.high = i / 1000.0; highSet = true; }
     }
     s.meanChroma = chroma / pixels;
+    s.mean = sum / pixels;
     return s;
 }
 
@@ -75,21 +77,21 @@ std::vector<Correction> filters(const VImage& image)
     // Dull colour (but not a grey picture): a vibrance boost towards a
     // natural mean chroma.
     if (s.meanChroma > 0.015 && s.meanChroma < 0.10) {
-        const double amount = std::clamp((0.12 - s.meanChroma) * 5, 0.0, 0.5);
+        const double amount = std::clamp((0.14 - s.meanChroma) * 6, 0.0, 0.6);
         out.push_back({QStringLiteral("vibrance"),
                        [amount](const VImage& im) { return Filters::vibrance(im, amount); }});
     }
 
     // Levels: a flat picture is stretched towards full range (most of the
     // way, never past a quarter of it); a midtone curve then brings a dark
-    // or washed-out median towards the middle.
-    const double black = s.low > 0.03 ? std::min(s.low, 0.25) * 0.9 : 0.0;
-    const double white = s.high < 0.94 ? std::max(s.high, 0.6) + (1 - std::max(s.high, 0.6)) * 0.1 : 1.0;
-    const double mid = std::clamp((s.median - black) / (white - black), 0.001, 0.999);
+    // or washed-out mean towards the middle.
+    const double black = s.low > 0.05 ? std::min(s.low, 0.25) * 0.9 : 0.0;
+    const double white = s.high < 0.90 ? std::max(s.high, 0.6) + (1 - std::max(s.high, 0.6)) * 0.1 : 1.0;
+    const double mid = std::clamp((s.mean - black) / (white - black), 0.001, 0.999);
     double gamma = 1;
-    if (mid < 0.36)
+    if (mid < 0.35)
         gamma = std::clamp(std::log(0.42) / std::log(mid), 0.55, 1.0);
-    else if (mid > 0.66)
+    else if (mid > 0.68)
         gamma = std::clamp(std::log(0.58) / std::log(mid), 1.0, 1.5);
     if (black > 0 || white < 1 || gamma != 1) {
         // out = (max(x^(1/2.2) − black, 0) / (white − black))^(2.2·gamma), per channel
@@ -104,10 +106,12 @@ std::vector<Correction> filters(const VImage& image)
                        }});
     }
 
-    // Deep shadows still covering much of the picture after the curve: lift them.
-    const double deepBefore = std::pow(0.12, 1 / gamma) * (white - black) + black;
+    // A dark picture whose deep shadows still cover much of it after the
+    // curve: lift them.
+    const double deepBefore = std::pow(0.1, 1 / gamma) * (white - black) + black;
     const double deepShare = s.cumulative[size_t(std::lround(std::clamp(deepBefore, 0.0, 1.0) * 1000))];
-    if (deepShare > 0.2) {
+    const double midAfter = std::pow(mid, gamma);
+    if (deepShare > 0.3 && midAfter < 0.4) {
         const double amount = std::clamp(deepShare * 1.2, 0.0, 0.6);
         out.push_back({QStringLiteral("highlightShadow"),
                        [amount](const VImage& im) { return Filters::highlightShadow(im, amount, 1); }});

@@ -144,14 +144,19 @@ constexpr Mat3 kBradford{{{0.8951, 0.2664, -0.1614}, {-0.7502, 1.7135, 0.0367}, 
 
 namespace Filters {
 
-// out = blur + (x − blur)·w·(1 + sharpness), w = min(|Y(x) − Y(blur)| / noiseLevel, 1)
+// out = blur + (x − blur)·w·(1 + sharpness), w = min((|Y(x) − Y(blur)| / noiseLevel)², 1)
 VImage noiseReduction(const VImage& in, double noiseLevel, double sharpness)
 {
     const VImage rgb = asFloat(colourBands(in));
     const VImage blur = colourBands(gaussianBlurClamped(rgb, 1.0));
     const VImage detail = rgb - blur;
     VImage weight = luma(detail).abs();
-    weight = noiseLevel > 0 ? atMost(weight * (1.0 / noiseLevel), 1.0) : weight * 0.0 + 1.0;
+    if (noiseLevel > 0) {
+        weight = weight * (1.0 / noiseLevel);
+        weight = atMost(weight * weight, 1.0);
+    } else {
+        weight = weight * 0.0 + 1.0;
+    }
     return finish(blur + detail * weight * (1.0 + sharpness), in);
 }
 

@@ -100,7 +100,7 @@ TEST_F(RendererLoad, FourHundredMegapixelsIsTheLimit)
 TEST_F(RendererLoad, MaxPixelsBelowTheLongSideGivesAPreview)
 {
     const QString file = path(QStringLiteral("wide.jpg"));
-    VImage stored = (VImage::xyz(640, 480)[0] / 3).cast(VIPS_FORMAT_UCHAR).bandjoin({60, 90})
+    VImage stored = (VImage::xyz(640, 480)[0] / 3).cast(VIPS_FORMAT_UCHAR).bandjoin(std::vector<double>{60, 90})
                         .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     stored.jpegsave(rt::utf8(file).c_str());
     VImage turned = stored.copy();
@@ -139,7 +139,7 @@ TEST_F(RendererLoad, EveryFileEitherLoadsOrFailsWithItsMessage)
 
     // A photo cut off in the middle of its picture data.
     const VImage noisy = VImage::gaussnoise(400, 300, VImage::option()->set("mean", 128)->set("sigma", 40))
-                             .bandjoin({VImage::gaussnoise(400, 300), VImage::gaussnoise(400, 300)})
+                             .bandjoin(VImage::bandjoin({VImage::gaussnoise(400, 300), VImage::gaussnoise(400, 300)}))
                              .cast(VIPS_FORMAT_UCHAR)
                              .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     noisy.jpegsave(rt::utf8(path(QStringLiteral("noisy.jpg"))).c_str());
