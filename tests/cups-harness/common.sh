@@ -15,6 +15,7 @@ end_daemon() {
     alive "$1" || { rm -f "$B/$1.pid"; return 0; }
     pid=$(cat "$B/$1.pid")
     kill -TERM "$pid" 2>/dev/null || true
+    kill -CONT "$pid" 2>/dev/null || true  # a suspended daemon acts on TERM only once resumed
     for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; sleep 0.2; fi
     rm -f "$B/$1.pid"

@@ -16,6 +16,7 @@
 #       reason=KEYWORD any further printer-state-reasons keyword
 #       message=TEXT   a printer-state-message
 #   ctl.sh cupsd-stop | cupsd-start   stop or start the private cupsd alone
+#   ctl.sh cupsd-freeze | cupsd-thaw  suspend cupsd (it takes connections but never answers) or resume it
 #   ctl.sh job-reasons TEXT           reasons ippeveprinter reports while printing ("" for none)
 #   ctl.sh secs-per-page N            how long ippeveprinter prints one page
 set -eu
@@ -90,7 +91,9 @@ case $cmd in
 state) [ $# -ge 1 ] || { say "usage: ctl.sh state QUEUE WORD..."; exit 2; }; set_state "$@" ;;
 cupsd-stop) cupsd_stop ;;
 cupsd-start) alive cupsd || cupsd_start ;;
+cupsd-freeze) alive cupsd && kill -STOP "$(cat "$B/cupsd.pid")" ;;
+cupsd-thaw) alive cupsd && kill -CONT "$(cat "$B/cupsd.pid")" ;;
 job-reasons) printf '%s' "${1:-}" >"$B/ctl/reasons" ;;
 secs-per-page) printf '%s' "${1:-2}" >"$B/ctl/secs-per-page" ;;
-*) say "usage: ctl.sh state|cupsd-stop|cupsd-start|job-reasons|secs-per-page ..."; exit 2 ;;
+*) say "usage: ctl.sh state|cupsd-stop|cupsd-start|cupsd-freeze|cupsd-thaw|job-reasons|secs-per-page ..."; exit 2 ;;
 esac

@@ -35,6 +35,7 @@ protected:
         // server from the tests after it.
         if (!CupsHarness::running())
             CupsHarness::ctl({QStringLiteral("cupsd-start")});
+        CupsHarness::ctl({QStringLiteral("cupsd-thaw")});
     }
 
     QString writePdf()
@@ -172,6 +173,18 @@ TEST_F(CUPSQueryTest, ServerStoppedMidWay)
     EXPECT_EQ(CUPS::jobPending(rollQueue, job), std::optional<bool>(false));
     EXPECT_FALSE(CUPS::jobCompleted(rollQueue, job)); // cancelled, not completed
     ASSERT_TRUE(CupsHarness::ctl({QStringLiteral("state"), rollQueue, QStringLiteral("ready")}));
+}
+
+// A server that takes the connection but never answers: the queries give up
+// at their time-out and report failure like a missing server.
+TEST_F(CUPSQueryTest, ServerNotAnswering)
+{
+    ASSERT_TRUE(CupsHarness::ctl({QStringLiteral("cupsd-freeze")}));
+    const PrinterSnapshot s = CUPS::snapshot(rollQueue);
+    EXPECT_FALSE(s.found);
+    EXPECT_EQ(CUPS::jobPending(rollQueue, 1), std::nullopt);
+    ASSERT_TRUE(CupsHarness::ctl({QStringLiteral("cupsd-thaw")}));
+    EXPECT_TRUE(CUPS::snapshot(rollQueue).found);
 }
 
 } // namespace
