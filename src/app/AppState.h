@@ -9,6 +9,7 @@
 #include "app/Clock.h"
 #include "app/CupsBackend.h"
 #include "app/RenderBackend.h"
+#include "app/SettingsPackage.h"
 #include "app/StopFlag.h"
 #include "app/UpdateInfo.h"
 #include "app/Updater.h"
@@ -179,6 +180,15 @@ public:
     void backupNow(bool silent = false);
     bool backupPending() const { return m_backupTimer != 0; }
     void checkUpdates(bool manual);
+
+    // ---- settings package -------------------------------------------------
+    // Writes presets, corrections, roll width, verify grid and sorting switch
+    // to `path`, replacing it whole. Throws JsonError or AppError.
+    void exportSettings(const QString& path) const;
+    // Merges a settings package or a preset list read from `path` and saves
+    // the three files; returns what was added. Throws AppError, and then
+    // nothing has changed.
+    SettingsPackage::Counts importSettings(const QString& path);
 
     // Background tasks whose results have not been applied yet.
     int backgroundWork() const { return m_inFlight; }
