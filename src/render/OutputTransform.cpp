@@ -1,0 +1,123 @@
+#include "render/OutputTransform.h"
+
+#include <lcms2.h>
+
+#include <glib-object.h>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+using vips::VImage;
+
+namespace {
+
+// Rows converted per thread at most; a page is split over a few threads.
+constexpr int kMaxThreads = 4;
+
+VImage colourBands(const VImage& in)
+{
+    return in.bands() > 3 ? in.extract_band(0, VImage::option()->set("n", 3)) : in;
+}
+
+void freeBuffer(VipsImage*, void* buffer) { g_free(buffer); }
+
+} // namespace
+
+struct OutputTransform::Lcms {
+    cmsHTRANSFORM transform = nullptr;
+    ~Lcms()
+    {
+        if (transform)
+            cmsDeleteTransform(transform);
+    }
+};
+
+OutputTransform::OutputTransform(const std::optional<ColorSpace>& space) : m_space(space)
+{
+    if (!space)
+        return;
+    // A handle of our own: the shared one may be read by other threads.
+    cmsHPROFILE out = cmsOpenProfileFromMem(space->iccData().constData(),
+                                            cmsUInt32Number(space->iccData().size()));
+    if (!out || cmsGetColorSpace(out) != cmsSigRgbData) {
+        if (out)
+            cmsCloseProfile(out);
+        m_usable = false;
+        return;
+    }
+    cmsHPROFILE in = cmsCreate_sRGBProfile();
+    auto lcms = std::make_shared<Lcms>();
+    // Without the one-pixel cache a transform may run on several threads.
+    lcms->transform = cmsCreateTransform(in, TYPE_RGB_16, out, TYPE_RGB_8, INTENT_PERCEPTUAL,
+                                         cmsFLAGS_NOCACHE);
+    cmsCloseProfile(in);
+    cmsCloseProfile(out);
+    if (!lcms->transform) {
+        m_usable = false;
+        return;
+    }
+    m_lcms = lcms;
+    const cmsUInt16Number white[3] = {65535, 65535, 65535};
+    cmsUInt8Number w[3];
+    cmsDoTransform(m_lcms->transform, white, w, 1);
+    m_white = {double(w[0]), double(w[1]), double(w[2])};
+}
+
+OutputTransform::~OutputTransform() = default;
+
+bool OutputTransform::usable() const { return m_usable; }
+
+std::array<double, 3> OutputTransform::white() const { return m_white; }
+
+QColorSpace OutputTransform::qColorSpace() const
+{
+    if (!m_space)
+        return QColorSpace(QColorSpace::SRgb);
+    return QColorSpace::fromIccProfile(m_space->iccData());
+}
+
+VImage OutputTransform::apply(const VImage& linear) const
+{
+    const VImage colour = colourBands(linear).copy(
+        VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
+    VImage alpha;
+    if (linear.bands() > 3)
+        alpha = linear.extract_band(3).round(VIPS_OPERATION_ROUND_RINT).cast(VIPS_FORMAT_UCHAR);
+
+    VImage out;
+    if (!m_lcms) {
+        out = colour.colourspace(VIPS_INTERPRETATION_sRGB);
+        if (!alpha.is_null())
+            out = out.bandjoin(alpha);
+        return out.copy_memory();
+    }
+
+    // 16-bit sRGB in memory, then lcms2 row by row on a few threads.
+    const VImage rgb16 = colour.colourspace(VIPS_INTERPRETATION_RGB16).copy_memory();
+    const int w = rgb16.width(), h = rgb16.height();
+    const auto* in = static_cast<const cmsUInt16Number*>(vips_image_get_data(rgb16.get_image()));
+    auto* buffer = static_cast<cmsUInt8Number*>(g_malloc(size_t(w) * size_t(h) * 3));
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
+    const int rowsPer = (h + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        const int y0 = t * rowsPer, y1 = std::min(h, y0 + rowsPer);
+        if (y0 >= y1)
+            break;
+        workers.emplace_back([&, y0, y1] {
+            cmsDoTransform(m_lcms->transform, in + size_t(y0) * w * 3, buffer + size_t(y0) * w * 3,
+                           cmsUInt32Number(size_t(y1 - y0) * w));
+        });
+    }
+    for (std::thread& t : workers)
+        t.join();
+    VImage converted = VImage::new_from_memory(buffer, size_t(w) * size_t(h) * 3, w, h, 3,
+                                               VIPS_FORMAT_UCHAR);
+    g_signal_connect(converted.get_image(), "postclose", G_CALLBACK(freeBuffer), buffer);
+    out = converted.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    if (!alpha.is_null())
+        out = out.bandjoin(alpha).copy_memory();
+    return out;
+}

@@ -1,0 +1,356 @@
+// Page composition, previews and thumbnails of the renderer.
+//
+// A page is composed in the photo's own (unturned) orientation: the source is
+// scaled straight to its size on the page, straightened there if asked, and
+// cut to the print area; only that area-sized raster is turned by quarter
+// turns. The result equals turning the photo first, at a fraction of the work.
+
+#include "render/Renderer.h"
+
+#include "model/AppError.h"
+#include "model/PhotoItem.h"
+#include "model/Preset.h"
+#include "printer/PrintGeometry.h"
+#include "render/OutputTransform.h"
+#include "render/PageLayout.h"
+#include "render/ThumbnailCache.h"
+
+#include <QFile>
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using vips::VImage;
+
+namespace {
+
+// At 8 bits per channel about 800 MB.
+constexpr double kMaxPagePixels = 200'000'000.0;
+
+AppError pageError() { return AppError(QStringLiteral("Baskı sayfası oluşturulamadı.")); }
+AppError previewError() { return AppError(QStringLiteral("Önizleme oluşturulamadı.")); }
+
+VipsAngle clockwise(int quarterTurns)
+{
+    switch (quarterTurns) {
+    case 1:
+        return VIPS_ANGLE_D90;
+    case 2:
+        return VIPS_ANGLE_D180;
+    case 3:
+        return VIPS_ANGLE_D270;
+    default:
+        return VIPS_ANGLE_D0;
+    }
+}
+
+VImage scRGB(const VImage& in)
+{
+    return in.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
+}
+
+// Exactly tw × th pixels: a box shrink by whole factors first (a direct
+// resample of a large reduction is slow), then a Lanczos resample.
+VImage resized(const VImage& in, int tw, int th)
+{
+    if (in.width() == tw && in.height() == th)
+        return in;
+    VImage out = in;
+    const double fx = double(in.width()) / tw, fy = double(in.height()) / th;
+    const int bx = fx >= 4 ? int(fx / 2) : 1;
+    const int by = fy >= 4 ? int(fy / 2) : 1;
+    if (bx > 1 || by > 1)
+        out = out.shrink(bx, by);
+    if (out.width() != tw || out.height() != th)
+        out = out.resize(double(tw) / out.width(),
+                         VImage::option()->set("vscale", double(th) / out.height()));
+    if (out.width() != tw || out.height() != th)
+        out = out.embed(0, 0, tw, th, VImage::option()->set("extend", VIPS_EXTEND_COPY));
+    return out;
+}
+
+// The rectangle `r` of a w × h raster, in that raster turned back by q
+// clockwise quarter turns.
+QRectF unturned(const QRectF& r, int q, double w, double h)
+{
+    QRectF out = r;
+    for (int i = 0; i < q; ++i) {
+        // One turn counter-clockwise: (x, y) in w × h goes to (y, w − x) in h × w.
+        out = QRectF(out.y(), w - out.right(), out.height(), out.width());
+        std::swap(w, h);
+    }
+    return out;
+}
+
+int rounded(double v) { return int(std::lround(v)); }
+
+// The image in memory as a QImage of four 8-bit bands, sharing the buffer.
+QImage toQImage(const VImage& rgba8, const QColorSpace& space)
+{
+    size_t size = 0;
+    void* data = rgba8.write_to_memory(&size);
+    QImage image(static_cast<uchar*>(data), rgba8.width(), rgba8.height(), rgba8.width() * 4,
+                 QImage::Format_RGBA8888, [](void* p) { g_free(p); }, data);
+    image.setColorSpace(space);
+    return image;
+}
+
+VImage opaque(const VImage& rgb8)
+{
+    return rgb8.bands() > 3 ? rgb8 : rgb8.bandjoin_const({255});
+}
+
+// Straightens a whole picture: turned by `degrees` about its centre and cut
+// to the centred rectangle of its own shape that the factor keeps. Where the
+// cut reaches past the turned picture it is transparent.
+VImage straightened(const VImage& in, double degrees)
+{
+    const double W = in.width(), H = in.height();
+    const double t = std::abs(degrees) * std::numbers::pi / 180;
+    const double raw = std::min((W * std::cos(t) - H * std::sin(t)) / W,
+                                (H * std::cos(t) - W * std::sin(t)) / H);
+    const double factor = PageLayout::straightenFactor(W, H, degrees);
+    const int cw = std::max(1, rounded(factor * W)), ch = std::max(1, rounded(factor * H));
+
+    VImage image = in;
+    const bool clear = raw < PageLayout::kMinStraightenCrop;
+    if (clear && image.bands() < 4)
+        image = image.bandjoin_const({255});
+    const bool alpha = image.bands() > 3;
+    if (alpha)
+        image = image.premultiply();
+    const double a = degrees * std::numbers::pi / 180;
+    auto options = VImage::option()
+                       ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
+                       ->set("oarea", std::vector<int>{0, 0, cw, ch})
+                       ->set("idx", -W / 2)
+                       ->set("idy", -H / 2)
+                       ->set("odx", cw / 2.0)
+                       ->set("ody", ch / 2.0);
+    if (alpha)
+        options->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", std::vector<double>{0});
+    else
+        options->set("extend", VIPS_EXTEND_COPY);
+    VImage out = image.affine({std::cos(a), -std::sin(a), std::sin(a), std::cos(a)}, options);
+    if (alpha)
+        out = out.unpremultiply().cast(VIPS_FORMAT_FLOAT);
+    return scRGB(out);
+}
+
+// The print area's picture in the photo's own orientation, linear float and
+// opaque: the photo scaled, straightened and placed as `photo` (a rectangle
+// of the area, given in this orientation) says, over white.
+VImage areaPicture(const VImage& source, int aw, int ah, const QRectF& photo, double degrees,
+                   bool fill)
+{
+    VImage image = source;
+    const bool alpha = image.bands() > 3;
+    if (alpha)
+        image = image.premultiply();
+    // Premultiplied pictures start transparent, the others white.
+    const std::vector<double> clear = alpha ? std::vector<double>{0} : std::vector<double>{1};
+
+    VImage area;
+    if (degrees == 0) {
+        int tw = std::max(1, rounded(photo.width())), th = std::max(1, rounded(photo.height()));
+        if (fill) {
+            tw = std::max(tw, aw);
+            th = std::max(th, ah);
+        }
+        // Whole pixels, and a photo that covers the area always covers it.
+        const int left = tw >= aw ? std::clamp(rounded(photo.x()), aw - tw, 0)
+                                  : std::clamp(rounded(photo.x()), 0, aw - tw);
+        const int top = th >= ah ? std::clamp(rounded(photo.y()), ah - th, 0)
+                                 : std::clamp(rounded(photo.y()), 0, ah - th);
+        area = resized(image, tw, th).embed(left, top, aw, ah,
+                                            VImage::option()
+                                                ->set("extend", VIPS_EXTEND_BACKGROUND)
+                                                ->set("background", clear));
+    } else {
+        const double W = source.width(), H = source.height();
+        const double factor = PageLayout::straightenFactor(W, H, degrees);
+        const double t = std::abs(degrees) * std::numbers::pi / 180;
+        const bool reachesPast = std::min((W * std::cos(t) - H * std::sin(t)) / W,
+                                          (H * std::cos(t) - W * std::sin(t)) / H)
+            < PageLayout::kMinStraightenCrop;
+        // The whole photo at its page scale, turned about its centre onto the
+        // centre of its rectangle, and cut to that rectangle.
+        const VImage small = resized(image, std::max(1, rounded(photo.width() / factor)),
+                                     std::max(1, rounded(photo.height() / factor)));
+        const QRectF cut = photo.intersected(QRectF(0, 0, aw, ah));
+        const int l = std::clamp(rounded(cut.left()), 0, aw), t0 = std::clamp(rounded(cut.top()), 0, ah);
+        const int r = std::clamp(rounded(cut.right()), 0, aw), b = std::clamp(rounded(cut.bottom()), 0, ah);
+        if (r <= l || b <= t0) {
+            area = VImage::black(aw, ah, VImage::option()->set("bands", image.bands())) + clear;
+        } else {
+            const double a = degrees * std::numbers::pi / 180;
+            auto options = VImage::option()
+                               ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
+                               ->set("oarea", std::vector<int>{l, t0, r - l, b - t0})
+                               ->set("idx", -small.width() / 2.0)
+                               ->set("idy", -small.height() / 2.0)
+                               ->set("odx", photo.center().x())
+                               ->set("ody", photo.center().y());
+            if (reachesPast || alpha)
+                options->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", clear);
+            else
+                options->set("extend", VIPS_EXTEND_COPY);
+            const VImage turned =
+                small.affine({std::cos(a), -std::sin(a), std::sin(a), std::cos(a)}, options);
+            area = turned.embed(l, t0, aw, ah,
+                                VImage::option()
+                                    ->set("extend", VIPS_EXTEND_BACKGROUND)
+                                    ->set("background", clear));
+        }
+    }
+    if (alpha) {
+        // Over white: premultiplied colour plus the white that shows through.
+        const VImage colour = area.extract_band(0, VImage::option()->set("n", 3));
+        const VImage through = 1.0 - area.extract_band(3) * (1.0 / 255);
+        area = colour + through;
+    }
+    return scRGB(area.cast(VIPS_FORMAT_FLOAT));
+}
+
+} // namespace
+
+int Renderer::turns(double imageW, double imageH, QSizeF area, const Preset& preset,
+                    const Adjustments& a)
+{
+    return PageLayout::turns(imageW, imageH, area, preset, a);
+}
+
+QRectF Renderer::visibleRect(double imageW, double imageH, QSizeF area, const Adjustments& a, bool fit)
+{
+    return PageLayout::visibleRect(imageW, imageH, area, a, fit);
+}
+
+VImage Renderer::prepared(const QString& path, const PhotoItem& photo, const Preset& preset,
+                          QSizeF areaSize, std::optional<double> maxSource) const
+{
+    const Adjustments& a = photo.adjustments;
+    VImage image = corrected(load(path, maxSource), a, preset.sharpness);
+    const int q = turns(image.width(), image.height(), areaSize, preset, a);
+    if (q != 0)
+        image = scRGB(image.rot(clockwise(q)));
+    const double degrees = PageLayout::straightenAngle(a.straighten);
+    if (degrees != 0)
+        image = straightened(image, degrees);
+    return image;
+}
+
+QImage Renderer::preparedPreview(const QString& path, const PhotoItem& photo, const Preset& preset,
+                                 const PrintGeometry& geometry,
+                                 const std::optional<ColorSpace>& outputSpace, double maxSource) const
+{
+    const QMarginsF in = PageLayout::insets(photo.adjustments, preset, geometry);
+    const QSizeF area(geometry.pageW - in.left() - in.right(), geometry.pageH - in.top() - in.bottom());
+    const VImage image = prepared(path, photo, preset, area, maxSource);
+    const OutputTransform output(outputSpace);
+    if (!output.usable())
+        throw previewError();
+    try {
+        return toQImage(opaque(output.apply(image)), output.qColorSpace());
+    } catch (const vips::VError&) {
+        throw previewError();
+    }
+}
+
+QImage Renderer::renderPage(const QString& path, const PhotoItem& photo, const Preset& preset,
+                            const PrintGeometry& geometry, double dpi,
+                            const std::optional<ColorSpace>& outputSpace,
+                            std::optional<double> maxSource) const
+{
+    const auto [pw, ph] = geometry.pixels(dpi);
+    if (pw < 1 || ph < 1 || double(pw) * double(ph) > kMaxPagePixels)
+        throw AppError(QStringLiteral("Sayfa çözünürlüğü geçersiz."));
+    const int Wp = int(pw), Hp = int(ph);
+
+    // The print area in whole pixels (it may reach past the page for a bleed).
+    const Adjustments& a = photo.adjustments;
+    const double perMM = dpi / 25.4;
+    const double limit = 4.0 * std::max(Wp, Hp);
+    auto px = [&](double mm) {
+        const double v = mm * perMM;
+        return std::isfinite(v) ? rounded(std::clamp(v, -limit, limit)) : 0;
+    };
+    const QMarginsF in = PageLayout::insets(a, preset, geometry);
+    const int x0 = px(in.left()), y0 = px(in.top());
+    const int aw = Wp - px(in.right()) - x0, ah = Hp - px(in.bottom()) - y0;
+
+    const VImage source = corrected(load(path, maxSource), a, preset.sharpness);
+    const OutputTransform output(outputSpace);
+    if (!output.usable())
+        throw pageError();
+    const std::array<double, 3> white = output.white();
+    const std::vector<double> white8(white.begin(), white.end());
+
+    try {
+        VImage page;
+        if (aw < 1 || ah < 1) {
+            page = (VImage::black(Wp, Hp, VImage::option()->set("bands", 3)) + white8)
+                       .cast(VIPS_FORMAT_UCHAR);
+        } else {
+            const double W0 = source.width(), H0 = source.height();
+            const int q = turns(W0, H0, QSizeF(aw, ah), preset, a);
+            const double degrees = PageLayout::straightenAngle(a.straighten);
+            const double factor = degrees != 0 ? PageLayout::straightenFactor(W0, H0, degrees) : 1.0;
+            const QSizeF turned = q % 2 ? QSizeF(H0, W0) : QSizeF(W0, H0);
+            const bool fit = PageLayout::fitMode(a, preset);
+            const PageLayout::Placement place =
+                PageLayout::place(turned * factor, QSizeF(aw, ah), a, fit);
+
+            const QRectF photoRect = unturned(place.photo, q, aw, ah);
+            const int awU = q % 2 ? ah : aw, ahU = q % 2 ? aw : ah;
+            VImage area = output.apply(areaPicture(source, awU, ahU, photoRect, degrees, !fit));
+            if (q != 0)
+                area = area.rot(clockwise(q));
+            page = area.embed(x0, y0, Wp, Hp,
+                              VImage::option()
+                                  ->set("extend", VIPS_EXTEND_BACKGROUND)
+                                  ->set("background", white8));
+        }
+        return toQImage(opaque(page), output.qColorSpace());
+    } catch (const vips::VError&) {
+        throw pageError();
+    }
+}
+
+ThumbnailCache& Renderer::thumbCache() const
+{
+    static ThumbnailCache cache;
+    return cache;
+}
+
+std::optional<QImage> Renderer::thumbnail(const QString& path, int max) const
+{
+    const QString key = ThumbnailCache::key(path, max);
+    if (std::optional<QImage> hit = thumbCache().find(key))
+        return hit;
+    if (max < 1)
+        return std::nullopt;
+    try {
+        // Reduced while decoding where the format allows, orientation applied,
+        // in sRGB for the screen.
+        VImage thumb = VImage::thumbnail_source(
+            vips::VSource::new_from_file(QFile::encodeName(path).constData()), max,
+            VImage::option()
+                ->set("height", max)
+                ->set("size", VIPS_SIZE_DOWN)
+                ->set("import_profile", "srgb") // for files without a profile of their own
+                ->set("export_profile", "srgb")
+                ->set("fail_on", VIPS_FAIL_ON_ERROR));
+        thumb = thumb.colourspace(VIPS_INTERPRETATION_sRGB);
+        if (thumb.bands() > 4)
+            thumb = thumb.extract_band(0, VImage::option()->set("n", 4));
+        thumb = opaque(thumb.cast(VIPS_FORMAT_UCHAR));
+        const QImage image = toQImage(thumb, QColorSpace(QColorSpace::SRgb));
+        thumbCache().insert(key, image);
+        return image;
+    } catch (const vips::VError&) {
+        return std::nullopt;
+    }
+}
