@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <thread>
 
 using vips::VImage;
 
@@ -294,6 +295,39 @@ TEST_F(RendererCorrection, EveryModeKeepsThePictureAndHasItsCharacter)
             EXPECT_GT(rt::patch(out, kDark)[2], rt::patch(standard, kDark)[2]);
         }
     }
+}
+
+TEST_F(RendererCorrection, ThreadsRenderingAtOnceGetTheSamePictures)
+{
+    const QString portrait = QStringLiteral(KIRI_SOURCE_DIR "/tests/render/fixtures/astronaut.jpg");
+    std::vector<Adjustments> work(6);
+    work[0].isAuto = true;
+    work[1].isAuto = true;
+    work[1].mode = QStringLiteral("backlight");
+    work[2].smoothSkin = 0.6;
+    work[3].noise = 0.5;
+    work[3].sepia = true;
+    work[4].y = 3;
+    work[4].sharpness = 4;
+    work[5].isAuto = true;
+    work[5].mode = QStringLiteral("film");
+    work[5].smoothSkin = 0.3;
+
+    auto render = [&](const Adjustments& a) {
+        return rt::raster(rt::srgb8(Renderer::shared().corrected(Renderer::shared().load(portrait, 200), a, 1)));
+    };
+    std::vector<QByteArray> alone;
+    for (const Adjustments& a : work)
+        alone.push_back(render(a));
+
+    std::vector<QByteArray> together(work.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < work.size(); ++i)
+        threads.emplace_back([&, i] { together[i] = render(work[i]); });
+    for (std::thread& t : threads)
+        t.join();
+    for (size_t i = 0; i < work.size(); ++i)
+        EXPECT_EQ(together[i], alone[i]) << "work " << i;
 }
 
 } // namespace
