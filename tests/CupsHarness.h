@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace CupsHarness {
@@ -64,13 +66,17 @@ inline bool running()
     return !pid.isEmpty() && QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid));
 }
 
-// Base of the cups tests: checks the harness and points the CUPS clients at
-// its state folder (root's local certificate, so cupsenable is authorised).
-// A test that changes a queue's state puts it back itself.
+// Base of the cups tests: checks the harness, points the CUPS clients at its
+// state folder (root's local certificate, so cupsenable is authorised) and
+// gives the test user defaults of its own, so a simulator switched on for the
+// user never answers in place of CUPS. A test that changes a queue's state
+// puts it back itself.
 class Test : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(defaultsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, defaultsDir.path());
         if (!running()) {
             if (underCI())
                 FAIL() << "the CUPS harness is not running (tests/cups-harness/start.sh)";
@@ -79,6 +85,8 @@ protected:
         }
         qputenv("CUPS_STATEDIR", (base() + QStringLiteral("/state")).toLocal8Bit());
     }
+
+    QTemporaryDir defaultsDir;
 };
 
 } // namespace CupsHarness

@@ -217,7 +217,8 @@ PrinterSnapshot snapshot(const QString& queue)
     if (SimPrinter::handles(queue))
         return SimPrinter::shared().snapshot();
     // Only a CUPS queue name may become part of the printer's address.
-    static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_.@-]+$"));
+    static const QRegularExpression valid(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_.@-]+")));
     if (queue.isEmpty() || !valid.match(queue).hasMatch()) {
         PrinterSnapshot s;
         s.queue = queue;

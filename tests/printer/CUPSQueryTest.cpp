@@ -105,7 +105,8 @@ TEST_F(CUPSQueryTest, QueuesThatDoNotExist)
     EXPECT_EQ(missing.summary(), QStringLiteral("Yok_Boyle_Kuyruk bulunamadı"));
 
     // names that are no CUPS queue name are never put into an address
-    for (const char* name : {"EPSON SL D700", "EPSON_SL_D700/../Ofis_Lazer", "EPSON_SL_D700?x=1", "Müşteri"}) {
+    for (const char* name :
+         {"EPSON SL D700", "EPSON_SL_D700/../Ofis_Lazer", "EPSON_SL_D700?x=1", "EPSON_SL_D700\n", "Müşteri"}) {
         const PrinterSnapshot s = CUPS::snapshot(QString::fromUtf8(name));
         EXPECT_FALSE(s.found) << name;
         EXPECT_EQ(s.summary(), QString::fromUtf8(name) + QStringLiteral(" bulunamadı"));
