@@ -23,7 +23,25 @@ struct Stats {
     std::array<double, 1001> cumulative{}; // share of pixels at or below p = i / 1000
 };
 
-double perceptual(double linear) { return std::pow(std::clamp(linear, 0.0, 1.0), 1 / kGamma); }
+// 0…1; not-a-number counts as black.
+double perceptual(double linear)
+{
+    if (!(linear > 0))
+        return 0;
+    return linear >= 1 ? 1 : std::pow(linear, 1 / kGamma);
+}
+
+// out = (max(x^(1/2.2) − black, 0) / (white − black))^(2.2·gamma), per colour channel
+VImage toneCurve(const VImage& im, double black, double white, double gamma)
+{
+    const VImage rgb = im.bands() > 3 ? im.extract_band(0, VImage::option()->set("n", 3)) : im;
+    VImage q = (rgb < 0.0).ifthenelse(0.0, rgb).pow(1 / kGamma);
+    q = (q - black) * (1 / (white - black));
+    VImage out = (q < 0.0).ifthenelse(0.0, q).pow(kGamma * gamma).cast(VIPS_FORMAT_FLOAT);
+    if (im.bands() > 3)
+        out = out.bandjoin(im.extract_band(3, VImage::option()->set("n", im.bands() - 3)));
+    return out.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
+}
 
 Stats measure(const VImage& image)
 {
@@ -94,15 +112,8 @@ std::vector<Correction> filters(const VImage& image)
     else if (mid > 0.68)
         gamma = std::clamp(std::log(0.58) / std::log(mid), 1.0, 1.5);
     if (black > 0 || white < 1 || gamma != 1) {
-        // out = (max(x^(1/2.2) − black, 0) / (white − black))^(2.2·gamma), per channel
         out.push_back({QStringLiteral("toneCurve"), [black, white, gamma](const VImage& im) {
-                           VImage rgb = im.bands() > 3 ? im.extract_band(0, VImage::option()->set("n", 3)) : im;
-                           VImage q = (rgb < 0.0).ifthenelse(0.0, rgb).pow(1 / kGamma);
-                           q = (q - black) * (1 / (white - black));
-                           VImage curved = (q < 0.0).ifthenelse(0.0, q).pow(kGamma * gamma).cast(VIPS_FORMAT_FLOAT);
-                           if (im.bands() > 3)
-                               curved = curved.bandjoin(im.extract_band(3, VImage::option()->set("n", im.bands() - 3)));
-                           return curved.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
+                           return toneCurve(im, black, white, gamma);
                        }});
     }
 

@@ -151,6 +151,8 @@ TEST_F(RendererLoad, EveryFileEitherLoadsOrFailsWithItsMessage)
     QByteArray broken = rt::readAll(path(QStringLiteral("full.jpg")));
     broken.insert(2, QByteArray("\xFF\xE1\x00\x0E" "Exif\0\0" "II*\0\xFF\xFF", 16));
     rt::writeAll(path(QStringLiteral("exif.jpg")), broken);
+    // A name vips would otherwise read as load options.
+    QFile::copy(path(QStringLiteral("full.jpg")), path(QStringLiteral("Düğün [shrink=4]")));
 
     // CMYK: no ink is white, full black ink is dark.
     VImage cmyk = rt::patches({{0, 0, 0}}).bandjoin(0.0).join(rt::patches({{0, 0, 0}}).bandjoin(255.0),
@@ -188,6 +190,7 @@ TEST_F(RendererLoad, EveryFileEitherLoadsOrFailsWithItsMessage)
         // A preview shows what is there, as the decoder's thumbnail does.
         {QStringLiteral("yarım.jpg"), 40, {}, {40, 30}},
         {QStringLiteral("exif.jpg"), std::nullopt, {}, {96, 32}},
+        {QStringLiteral("Düğün [shrink=4]"), std::nullopt, {}, {96, 32}},
         {QStringLiteral("cmyk.jpg"), std::nullopt, {}, {64, 32}},
         {QStringLiteral("cmyk.jpg"), 40, {}, {40, 20}},
         {QStringLiteral("16bit.png"), std::nullopt, {}, {96, 32}},
