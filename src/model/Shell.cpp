@@ -5,6 +5,10 @@
 #include <QProcessEnvironment>
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Grace between the polite request to end and the forced end: enough for a
@@ -53,6 +57,11 @@ ShellResult shell(const QString& path, const QStringList& args,
     // Without input a tool must see end of file, never a terminal to wait on.
     if (!input)
         p.setStandardInputFile(QProcess::nullDevice());
+#ifdef Q_OS_UNIX
+    // A session of its own has no controlling terminal: CUPS tools that want
+    // a password (cupsenable) ask /dev/tty directly and would wait there.
+    p.setChildProcessModifier([] { ::setsid(); });
+#endif
 
     const QDeadlineTimer deadline = deadlineAfter(timeout);
     p.start(QIODevice::ReadWrite);
