@@ -24,14 +24,25 @@ done
 # A harness left over from an earlier run.
 "$HERE/stop.sh" >/dev/null 2>&1 || true
 
-# The package's own cupsd would hold port 631 and the default socket.
+# The package's own cupsd (or systemd's socket for it) would hold port 631
+# and the default socket.
+if command -v systemctl >/dev/null 2>&1 && [ -d /run/systemd/system ]; then
+    for u in cups.path cups.socket cups.service; do
+        if systemctl is-active --quiet "$u" 2>/dev/null; then
+            say "stopping $u"
+            systemctl stop "$u" || true
+        fi
+    done
+fi
 if [ -s /run/cups/cupsd.pid ] && kill -0 "$(cat /run/cups/cupsd.pid)" 2>/dev/null; then
     say "stopping the system cupsd"
-    if command -v systemctl >/dev/null 2>&1 && [ -d /run/systemd/system ]; then
-        systemctl stop cups.socket cups.path cups.service 2>/dev/null || true
-    fi
     /usr/sbin/service cups stop >/dev/null 2>&1 || /etc/init.d/cups stop >/dev/null 2>&1 || true
     for _ in $(seq 1 50); do [ -S /run/cups/cups.sock ] || break; sleep 0.1; done
+fi
+# Clients prefer the default socket when it exists; one left by a cupsd that
+# is gone would take them nowhere.
+if [ -S /run/cups/cups.sock ] && ! { [ -s /run/cups/cupsd.pid ] && kill -0 "$(cat /run/cups/cupsd.pid)" 2>/dev/null; }; then
+    rm -f /run/cups/cups.sock
 fi
 if ss -ltn 2>/dev/null | awk '{print $4}' | grep -Eq '(^|:)631$'; then
     say "port 631 is still taken:"; ss -ltnp >&2 2>/dev/null || true
