@@ -435,7 +435,10 @@ QStringList jobOptions(const Preset& preset, const PrintGeometry& geometry, bool
 
 std::optional<qint64> jobNumber(const QString& queue, const QString& lpOutput)
 {
-    const QRegularExpression re(QRegularExpression::escape(queue) + QStringLiteral("-(\\d+)"));
+    // CUPS queue names are case-insensitive: the answer may spell the queue
+    // otherwise than the setting does, and the job is in CUPS all the same.
+    const QRegularExpression re(QRegularExpression::escape(queue) + QStringLiteral("-(\\d+)"),
+                                QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(lpOutput);
     if (!m.hasMatch())
         return std::nullopt;

@@ -232,7 +232,7 @@ TEST(CUPSParseTest, JobNumberFromLp)
         {"Lab.D700+", "request id is Lab.D700+-7 (1 file(s))\n", 7},
         {"Lab.D700+", "request id is LabxD700-7 (1 file(s))\n", std::nullopt},
         {"Ofis-Lazer", "request id is Ofis-Lazer-42 (1 file(s))\n", 42},
-        {"EPSON_SL_D700", "request id is epson_sl_d700-5\n", std::nullopt},
+        {"EPSON_SL_D700", "request id is epson_sl_d700-5\n", 5}, // CUPS names ignore case
         {"EPSON_SL_D700", "", std::nullopt},
         {"EPSON_SL_D700", "EPSON_SL_D700-99999999999999999999", std::nullopt},
     };
