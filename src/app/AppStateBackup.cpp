@@ -126,8 +126,13 @@ void AppState::backupEnded(const std::optional<QString>& snapshot, const QString
         setBackupStatus(QStringLiteral("Yedek tamamlanamadı: ") + error);
     }
     if (m_backupAgain) {
+        // A second later: snapshots are named by the second they start in.
         const bool again = *m_backupAgain;
         m_backupAgain.reset();
-        backupNow(again);
+        m_backingUp = true;
+        m_clock->schedule(1.0, [this, again] {
+            m_backingUp = false;
+            backupNow(again);
+        });
     }
 }

@@ -1,6 +1,5 @@
 #include "app/RenderBackend.h"
 
-#include "model/AppError.h"
 #include "render/ICC.h"
 #include "render/Renderer.h"
 
@@ -14,10 +13,10 @@ public:
     {
         return ICC::colorSpace(media);
     }
-    qint64 writePDF(const Order&, const Storage&, const QString&, const std::optional<ColorSpace>&,
-                    const std::function<bool()>&) override
+    qint64 writePDF(const Order& order, const Storage& storage, const QString& target,
+                    const std::optional<ColorSpace>& space, const std::function<bool()>& isCancelled) override
     {
-        throw AppError(QStringLiteral("Baskı dosyası yazılamadı: PDF yazıcı bu derlemede yok."));
+        return Renderer::shared().writePDF(order, storage, target, space, isCancelled);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "app/CupsBackend.h"
 #include "app/RenderBackend.h"
 #include "model/AppError.h"
+#include "store/Backup.h"
 #include "store/Storage.h"
 
 #include <QColor>
@@ -33,6 +34,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+
+inline void PrintTo(OrderState s, std::ostream* os) { *os << s.rawValue().toStdString(); }
 
 // Processes events until `done` holds; false when it never did.
 inline bool waitUntil(const std::function<bool()>& done, int ms = 20000)
@@ -216,23 +219,22 @@ public:
         m_snapshotGate = std::move(gate);
     }
 
+    // The answer is taken when asked; a held query hands it back late.
     PrinterSnapshot snapshot(const QString& queue) override
     {
         std::shared_ptr<Gate> gate;
+        PrinterSnapshot answer;
+        answer.queue = queue;
         {
             std::lock_guard lock(m_lock);
             ++m_calls[QStringLiteral("snapshot")];
             gate = std::exchange(m_snapshotGate, nullptr);
+            if (m_answering && m_states.contains(queue))
+                answer = m_states[queue];
         }
         if (gate)
             gate->wait();
-        std::lock_guard lock(m_lock);
-        if (!m_answering || !m_states.contains(queue)) {
-            PrinterSnapshot missing;
-            missing.queue = queue;
-            return missing;
-        }
-        return m_states[queue];
+        return answer;
     }
     QList<PrinterInfo> printers() override
     {
@@ -263,8 +265,21 @@ public:
         ++m_calls[QStringLiteral("profile")];
         return m_profiles.value(queue);
     }
+    // When set, the next job query waits at the gate before it asks.
+    void holdNextJobQuery(std::shared_ptr<Gate> gate)
+    {
+        std::lock_guard lock(m_lock);
+        m_jobGate = std::move(gate);
+    }
     std::optional<bool> jobPending(const QString&, qint64 id) override
     {
+        std::shared_ptr<Gate> gate;
+        {
+            std::lock_guard lock(m_lock);
+            gate = std::exchange(m_jobGate, nullptr);
+        }
+        if (gate)
+            gate->wait();
         std::lock_guard lock(m_lock);
         ++m_calls[QStringLiteral("jobPending")];
         if (!m_answering)
@@ -292,16 +307,29 @@ public:
             out << QStringLiteral("-o") << QStringLiteral("cm-calibration");
         return out;
     }
-    qint64 submit(const QString& queue, const QString& pdf, const QString& title, const QStringList& options) override
+    // When set, the next submission waits at the gate after CUPS took the job.
+    void holdNextSubmit(std::shared_ptr<Gate> gate)
     {
         std::lock_guard lock(m_lock);
-        ++m_calls[QStringLiteral("submit")];
-        if (m_submitError)
-            throw AppError(*m_submitError);
-        if (!QFileInfo(pdf).isFile())
-            throw AppError(QStringLiteral("no file"));
-        Job j{m_nextJob++, queue, title, options, JobState::pending};
-        m_jobs.append(j);
+        m_submitGate = std::move(gate);
+    }
+    qint64 submit(const QString& queue, const QString& pdf, const QString& title, const QStringList& options) override
+    {
+        std::shared_ptr<Gate> gate;
+        Job j;
+        {
+            std::lock_guard lock(m_lock);
+            ++m_calls[QStringLiteral("submit")];
+            if (m_submitError)
+                throw AppError(*m_submitError);
+            if (!QFileInfo(pdf).isFile())
+                throw AppError(QStringLiteral("no file"));
+            j = Job{m_nextJob++, queue, title, options, JobState::pending};
+            m_jobs.append(j);
+            gate = std::exchange(m_submitGate, nullptr);
+        }
+        if (gate)
+            gate->wait();
         return j.id;
     }
     bool cancelJob(const QString&, qint64 id) override
@@ -344,6 +372,8 @@ private:
     bool m_completedAnswering = true;
     std::optional<QString> m_submitError;
     std::shared_ptr<Gate> m_snapshotGate;
+    std::shared_ptr<Gate> m_submitGate;
+    std::shared_ptr<Gate> m_jobGate;
     QThread* m_autoThread = nullptr;
 };
 
@@ -372,6 +402,7 @@ public:
     std::optional<OutputSpace> colorSpace(const QString& media) override
     {
         std::lock_guard lock(m_lock);
+        m_lookups.append(m_kind.rawValue() + QLatin1Char('/') + media);
         if (!m_media.contains(media))
             return std::nullopt;
         return OutputSpace{ColorSpace::sRGB(), m_kind.rawValue() + QLatin1Char('-') + media};
@@ -382,10 +413,17 @@ public:
         std::lock_guard lock(m_lock);
         m_gate = std::move(gate);
     }
+    // What writePDF got: "icc" or "srgb", one per render.
     QStringList spaces() const
     {
         std::lock_guard lock(m_lock);
         return m_spaces;
+    }
+    // "<kind>/<media>" per colour space lookup.
+    QStringList lookups() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_lookups;
     }
 
     qint64 writePDF(const Order& order, const Storage& storage, const QString& target,
@@ -411,13 +449,15 @@ public:
                 if (photo.copies < 1)
                     continue;
                 if (isCancelled()) {
-                    painter.end();
+                    if (painter.isActive())
+                        painter.end();
                     QFile::remove(temp);
                     throw AppError(QStringLiteral("Hazırlık durduruldu."));
                 }
                 const QImage image(storage.assetURL(photo.asset));
                 if (image.isNull()) {
-                    painter.end();
+                    if (painter.isActive())
+                        painter.end();
                     QFile::remove(temp);
                     throw AppError(photo.originalName + QStringLiteral(" arşivde bulunamadı."));
                 }
@@ -434,7 +474,12 @@ public:
                         gate->wait();
                 }
             }
-            painter.end();
+            if (painter.isActive())
+                painter.end();
+        }
+        if (pages == 0) {
+            QFile::remove(temp);
+            throw AppError(QStringLiteral("Basılacak adet yok."));
         }
         QFile::remove(target);
         if (!QFile::rename(temp, target)) {
@@ -450,6 +495,7 @@ private:
     QList<PrinterKind> m_kinds;
     QStringList m_media;
     QStringList m_spaces;
+    QStringList m_lookups;
     std::shared_ptr<Gate> m_gate;
 };
 
@@ -486,10 +532,23 @@ protected:
         s.updateCheck = [] {
             return QtFuture::makeReadyFuture(Updater::CheckResult{Updater::CheckResult::Outcome::Current, {}, {}});
         };
-        s.backup = [this](const Storage&, const QString& folder, const QString&) {
-            ++backups;
-            QDir().mkpath(folder + QStringLiteral("/snapshots/2024-05-06_100000"));
-            return folder + QStringLiteral("/snapshots/2024-05-06_100000");
+        s.backup = [this](const Storage& storage, const QString& folder, const QString& version) {
+            ++backupCalls;
+            const int running = ++backupsRunning;
+            int seen = mostBackupsAtOnce;
+            while (running > seen && !mostBackupsAtOnce.compare_exchange_weak(seen, running)) {
+            }
+            if (std::shared_ptr<Gate> gate = std::exchange(backupGate, nullptr))
+                gate->wait();
+            try {
+                const QString made = Backup::make(storage, folder, version);
+                ++backups;
+                --backupsRunning;
+                return made;
+            } catch (...) {
+                --backupsRunning;
+                throw;
+            }
         };
         s.documentsHome = docs;
         s.homeFolder = dir.filePath(QStringLiteral("ev"));
@@ -548,5 +607,9 @@ protected:
     std::shared_ptr<TestRender> render = std::make_shared<TestRender>();
     std::unique_ptr<Storage> storage;
     std::unique_ptr<AppState> state;
-    std::atomic<int> backups = 0;
+    std::atomic<int> backups = 0;         // backups made
+    std::atomic<int> backupCalls = 0;     // backups begun
+    std::atomic<int> backupsRunning = 0;
+    std::atomic<int> mostBackupsAtOnce = 0;
+    std::shared_ptr<Gate> backupGate;      // the next backup waits here (set before it starts)
 };
