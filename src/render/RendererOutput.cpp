@@ -17,6 +17,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <malloc.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -149,9 +150,14 @@ qint64 Renderer::writePDF(const Order& order, const Storage& storage, const QStr
         if (!QFileInfo::exists(path))
             throw AppError(photo.originalName
                            + QStringLiteral(" arşivde bulunamadı; baskı gönderilmedi."));
-        const QImage raster =
-            renderPage(path, photo, order.preset, geometry, printDPI, outputSpace, std::nullopt);
-        return PdfWriter::encode(wrap(raster));
+        PdfWriter::EncodedImage encoded = PdfWriter::encode(
+            wrap(renderPage(path, photo, order.preset, geometry, printDPI, outputSpace, std::nullopt)));
+#ifdef __GLIBC__
+        // The photo's large buffers are gone; give their pages back rather
+        // than let the allocator's arenas keep them for the rest of the run.
+        malloc_trim(0);
+#endif
+        return encoded;
     };
     const int threads = int(std::min<size_t>(
         printed.size(),

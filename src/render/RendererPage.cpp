@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <utility>
 
 using vips::VImage;
 
@@ -52,16 +54,25 @@ VImage scRGB(const VImage& in)
     return in.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
 }
 
-// Exactly tw × th pixels: a box shrink by whole factors first (a direct
-// resample of a large reduction is slow), then a Lanczos resample.
+// The whole factor of a box shrink before the Lanczos resample of a
+// reduction by f: the box average is cheap, while a Lanczos kernel as wide as
+// the whole reduction costs several times more on a full-size photo (and a
+// very wide one can stall). At least 1.3 is left for the Lanczos kernel.
+int boxFactor(double f)
+{
+    if (f >= 4)
+        return int(f / 2);
+    return f >= 2.6 ? 2 : 1;
+}
+
+// Exactly tw × th pixels.
 VImage resized(const VImage& in, int tw, int th)
 {
     if (in.width() == tw && in.height() == th)
         return in;
     VImage out = in;
-    const double fx = double(in.width()) / tw, fy = double(in.height()) / th;
-    const int bx = fx >= 4 ? int(fx / 2) : 1;
-    const int by = fy >= 4 ? int(fy / 2) : 1;
+    const int bx = boxFactor(double(in.width()) / tw);
+    const int by = boxFactor(double(in.height()) / th);
     if (bx > 1 || by > 1)
         out = out.shrink(bx, by);
     if (out.width() != tw || out.height() != th)
@@ -140,18 +151,40 @@ VImage straightened(const VImage& in, double degrees)
     return scRGB(out);
 }
 
-// The print area's picture in the photo's own orientation, linear float and
-// opaque: the photo scaled, straightened and placed as `photo` (a rectangle
-// of the area, given in this orientation) says, over white.
-VImage areaPicture(const VImage& source, int aw, int ah, const QRectF& photo, double degrees,
-                   bool fill)
+// Resampled to exactly tw × th; alpha is resampled premultiplied.
+VImage scaled(const VImage& in, int tw, int th)
 {
-    VImage image = source;
-    const bool alpha = image.bands() > 3;
-    if (alpha)
-        image = image.premultiply();
+    if (in.bands() < 4)
+        return resized(in, tw, th);
+    return scRGB(resized(in.premultiply(), tw, th).unpremultiply().cast(VIPS_FORMAT_FLOAT));
+}
+
+// The photo at tw × th with its correction. A photo reduced for the page is
+// corrected after the reduction: the work is done on the pixels that are
+// printed, and the filters' radii act at the same scale as on the previews.
+// The reduced photo is held in memory and the source let go: the filters'
+// neighbourhoods would otherwise compute the reduction again, and the source
+// is the largest thing alive.
+VImage scaledAndCorrected(VImage in, int tw, int th,
+                          const std::function<VImage(const VImage&)>& correct)
+{
+    if (tw > in.width() || th > in.height())
+        return scaled(correct(in), tw, th);
+    const VImage held = scaled(in, tw, th).copy_memory();
+    in = VImage();
+    return correct(held);
+}
+
+// The print area's picture in the photo's own (unturned) orientation, linear
+// float and opaque: the photo scaled, corrected, straightened and placed as
+// `photo` (a rectangle of the area, given in this orientation) says, over white.
+VImage areaPicture(VImage source, int aw, int ah, const QRectF& photo, double degrees,
+                   bool fill, const std::function<VImage(const VImage&)>& correct)
+{
+    const bool alpha = source.bands() > 3;
     // Premultiplied pictures start transparent, the others white.
     const std::vector<double> clear = alpha ? std::vector<double>{0} : std::vector<double>{1};
+    auto premultiplied = [&](const VImage& image) { return alpha ? image.premultiply() : image; };
 
     VImage area;
     if (degrees == 0) {
@@ -165,10 +198,11 @@ VImage areaPicture(const VImage& source, int aw, int ah, const QRectF& photo, do
                                   : std::clamp(rounded(photo.x()), 0, aw - tw);
         const int top = th >= ah ? std::clamp(rounded(photo.y()), ah - th, 0)
                                  : std::clamp(rounded(photo.y()), 0, ah - th);
-        area = resized(image, tw, th).embed(left, top, aw, ah,
-                                            VImage::option()
-                                                ->set("extend", VIPS_EXTEND_BACKGROUND)
-                                                ->set("background", clear));
+        area = premultiplied(scaledAndCorrected(std::exchange(source, VImage()), tw, th, correct))
+                   .embed(left, top, aw, ah,
+                          VImage::option()
+                              ->set("extend", VIPS_EXTEND_BACKGROUND)
+                              ->set("background", clear));
     } else {
         const double W = source.width(), H = source.height();
         const double factor = PageLayout::straightenFactor(W, H, degrees);
@@ -178,14 +212,16 @@ VImage areaPicture(const VImage& source, int aw, int ah, const QRectF& photo, do
             < PageLayout::kMinStraightenCrop;
         // The whole photo at its page scale, turned about its centre onto the
         // centre of its rectangle, and cut to that rectangle.
-        const VImage small = resized(image, std::max(1, rounded(photo.width() / factor)),
-                                     std::max(1, rounded(photo.height() / factor)));
         const QRectF cut = photo.intersected(QRectF(0, 0, aw, ah));
         const int l = std::clamp(rounded(cut.left()), 0, aw), t0 = std::clamp(rounded(cut.top()), 0, ah);
         const int r = std::clamp(rounded(cut.right()), 0, aw), b = std::clamp(rounded(cut.bottom()), 0, ah);
         if (r <= l || b <= t0) {
-            area = VImage::black(aw, ah, VImage::option()->set("bands", image.bands())) + clear;
+            area = VImage::black(aw, ah, VImage::option()->set("bands", source.bands())) + clear;
         } else {
+            const VImage small = premultiplied(
+                scaledAndCorrected(std::exchange(source, VImage()),
+                                   std::max(1, rounded(photo.width() / factor)),
+                                   std::max(1, rounded(photo.height() / factor)), correct));
             const double a = degrees * std::numbers::pi / 180;
             auto options = VImage::option()
                                ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
@@ -281,7 +317,8 @@ QImage Renderer::renderPage(const QString& path, const PhotoItem& photo, const P
     const int x0 = px(in.left()), y0 = px(in.top());
     const int aw = Wp - px(in.right()) - x0, ah = Hp - px(in.bottom()) - y0;
 
-    const VImage source = corrected(load(path, maxSource), a, preset.sharpness);
+    VImage source = load(path, maxSource);
+    auto correct = [&](const VImage& image) { return corrected(image, a, preset.sharpness); };
     const OutputTransform output(outputSpace);
     if (!output.usable())
         throw pageError();
@@ -305,7 +342,8 @@ QImage Renderer::renderPage(const QString& path, const PhotoItem& photo, const P
 
             const QRectF photoRect = unturned(place.photo, q, aw, ah);
             const int awU = q % 2 ? ah : aw, ahU = q % 2 ? aw : ah;
-            VImage area = output.apply(areaPicture(source, awU, ahU, photoRect, degrees, !fit));
+            VImage area = output.apply(areaPicture(std::exchange(source, VImage()), awU, ahU, photoRect, degrees,
+                                                   !fit, correct));
             if (q != 0)
                 area = area.rot(clockwise(q));
             page = area.embed(x0, y0, Wp, Hp,
