@@ -142,6 +142,8 @@ void AppState::recoverAfterLaunch()
 
 void AppState::startTimers()
 {
+    if (m_tickTimer)
+        return; // already started
     refreshPrinter(true);
     repeat(&m_tickTimer, tickSeconds, &AppState::tick);
     m_firstUpdateTimer = m_clock->schedule(firstUpdateSeconds, [this] {

@@ -70,7 +70,7 @@ public:
     ~AppState() override;
 
     // The first forced printer refresh, the 2-second tick, the update check
-    // 5 seconds from now and every 21600 seconds after.
+    // 5 seconds from now and every 21600 seconds after. Once per state.
     void startTimers();
 
     // ---- published fields -------------------------------------------------
