@@ -6,6 +6,7 @@
 #include "app/AppStateWork.h"
 #include "app/SubmitMarker.h"
 #include "model/AppError.h"
+#include "model/FileName.h"
 #include "model/TextHelpers.h"
 #include "printer/PrintGeometry.h"
 #include "store/Storage.h"
@@ -43,14 +44,7 @@ bool blocksQueue(OrderState s) { return s == OrderState::rendering || s == Order
 
 QString AppState::pdfFileName(const Order& order)
 {
-    QString name = order.displayName();
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    name.replace(QChar(0), QLatin1Char('-'));
-    const QString head = order.id + QLatin1Char(' ');
-    const QString tail = QStringLiteral(".pdf");
-    // 255 bytes is the name limit of the usual Linux file systems.
-    const int room = 255 - int(head.toUtf8().size() + tail.toUtf8().size());
-    return head + AppStateWork::cutName(name, 60, std::max(room, 0)) + tail;
+    return fileNameWith(order.id + QLatin1Char(' '), order.displayName(), QStringLiteral(".pdf"), 60);
 }
 
 void AppState::tick()

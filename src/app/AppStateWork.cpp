@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextBoundaryFinder>
 
 namespace AppStateWork {
 
@@ -42,26 +41,6 @@ std::function<QString(const Storage&, const QString&, const QString&)> systemBac
     return [](const Storage& storage, const QString& folder, const QString& version) {
         return Backup::make(storage, folder, version);
     };
-}
-
-QString cutName(const QString& name, int maxChars, int maxBytes)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
-    qsizetype end = 0;
-    int chars = 0;
-    qsizetype bytes = 0;
-    while (chars < maxChars) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            break;
-        const qsizetype size = name.mid(end, next - end).toUtf8().size();
-        if (bytes + size > maxBytes)
-            break;
-        bytes += size;
-        end = next;
-        ++chars;
-    }
-    return name.left(end);
 }
 
 } // namespace AppStateWork

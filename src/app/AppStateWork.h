@@ -27,8 +27,4 @@ std::optional<QList<Preset>> bundledPresets(const QString& resource);
 // Backup::make on the archive.
 std::function<QString(const Storage&, const QString&, const QString&)> systemBackup();
 
-// `name` cut to at most `maxChars` user-perceived characters and
-// `maxBytes` bytes of UTF-8, never inside a character.
-QString cutName(const QString& name, int maxChars, int maxBytes);
-
 } // namespace AppStateWork

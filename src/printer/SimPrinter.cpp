@@ -1,6 +1,7 @@
 #include "printer/SimPrinter.h"
 
 #include "model/AppError.h"
+#include "model/FileName.h"
 #include "model/TextHelpers.h"
 #include "store/Storage.h"
 
@@ -175,11 +176,10 @@ qint64 SimPrinter::submit(const QString& pdf, const QString& title)
     const qint64 pages = pageCount(pdf);
     const qint64 id = m_nextJob++;
 
-    // With every slash replaced the title stays one name inside the folder.
-    QString name = title;
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    const QString target = folder + QStringLiteral("/is-") + QString::number(id) + QLatin1Char(' ') + name
-                           + QStringLiteral(".pdf");
+    // The title stays one name inside the folder, within the name limit.
+    const QString target = folder + QLatin1Char('/')
+                           + fileNameWith(QStringLiteral("is-") + QString::number(id) + QLatin1Char(' '), title,
+                                          QStringLiteral(".pdf"));
     QFile::remove(target);
     QFile source(pdf);
     if (!source.copy(target))

@@ -170,6 +170,13 @@ TEST_F(SimPrinterTest, CopiesStayInTheirFolder)
     sim.submit(m_pdf3, QStringLiteral("12 Ayşe/Kartpostal"));
     sim.submit(m_pdf3, QStringLiteral("../../Kaçak"));
     sim.submit(m_pdf3, QStringLiteral("/"));
+    // A customer's long name still gives a copy, cut to the name limit.
+    const QString longTitle = QStringLiteral("0000000007 ") + QString(200, QChar(0x015F));
+    EXPECT_EQ(sim.submit(m_pdf3, longTitle), 103);
+    const QString longName = QDir(sim.outFolder()).entryList({QStringLiteral("is-103 *")}).value(0);
+    EXPECT_LE(longName.toUtf8().size(), 255);
+    EXPECT_TRUE(longName.endsWith(QStringLiteral("şş.pdf")));
+    QFile::remove(sim.outFolder() + QLatin1Char('/') + longName);
     QStringList names = QDir(sim.outFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     names.sort();
     EXPECT_EQ(names, (QStringList{"is-100 12 Ayşe-Kartpostal.pdf", "is-101 ..-..-Kaçak.pdf", "is-102 -.pdf"}));
