@@ -32,6 +32,14 @@ AppState::AppState(Storage& storage, AppServices services, QObject* parent)
     m_render = m_services.render ? m_services.render : RenderBackend::system();
     if (!m_services.updateCheck)
         m_services.updateCheck = [] { return Updater::check(); };
+    if (!m_services.install)
+        m_services.install = [](const UpdateInfo& info, bool printing, const Updater::Progress& progress) {
+            return Updater::install(info, printing, Updater::InstallOptions::runningProgram(), progress);
+        };
+    if (!m_services.alert)
+        m_services.alert = [](const QString&, const QString&) {};
+    if (!m_services.confirm)
+        m_services.confirm = [](const QString&, const QString&, const QString&) { return false; };
     if (!m_services.backup)
         m_services.backup = AppStateWork::systemBackup();
     if (m_services.documentsHome.isEmpty())

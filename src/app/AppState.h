@@ -45,6 +45,15 @@ struct AppServices {
     std::shared_ptr<RenderBackend> render; // RenderBackend::system()
     // The update check: Updater::check() on the configured feed.
     std::function<QFuture<Updater::CheckResult>()> updateCheck;
+    // Installs a release; a failure reaches the future as
+    // Updater::InstallFailure. Updater::install for the running program.
+    std::function<QFuture<void>(const UpdateInfo& info, bool printing, const Updater::Progress& progress)>
+        install;
+    // The operator's dialogs, set by the window layer. Without one nothing is
+    // shown and every question is answered no, so a run without windows
+    // never installs anything.
+    std::function<void(const QString& title, const QString& text)> alert;
+    std::function<bool(const QString& title, const QString& text, const QString& confirmButton)> confirm;
     // A full backup of the archive into `folder`; the snapshot folder made.
     // Backup::make. Runs in the background.
     std::function<QString(const Storage& storage, const QString& folder, const QString& version)> backup;
@@ -180,6 +189,11 @@ public:
     void backupNow(bool silent = false);
     bool backupPending() const { return m_backupTimer != 0; }
     void checkUpdates(bool manual);
+    // Asks the operator and installs `update`: refused while an order is
+    // rendering or submitted; otherwise the queue stops and the progress
+    // goes to updateStatus. A failed install empties updateStatus, shows
+    // the alert and leaves the queue stopped.
+    void installUpdate();
 
     // ---- settings package -------------------------------------------------
     // Writes presets, corrections, roll width, verify grid and sorting switch
