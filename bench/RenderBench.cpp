@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <sys/resource.h>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,13 @@ QString cameraFile(int i, int w = 6000, int h = 4000)
         QFile::rename(part, path);
     }
     return path;
+}
+
+double cpuSeconds(int who = RUSAGE_SELF)
+{
+    rusage u{};
+    getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 // Peak resident memory since the last reset, in MB (Linux).
@@ -119,6 +127,7 @@ struct Shop {
     QStringList files;  // the camera files
     QStringList assets; // their store names
     double floorSeconds = 0; // per photo: djpeg of the file + cjpeg of one page
+    double floorCpu = 0;     // the same in processor time
 
     Shop()
     {
@@ -153,6 +162,7 @@ struct Shop {
         cameraPicture(2154, 1446, 99).resize(1.0).ppmsave(page.toUtf8().constData());
         QElapsedTimer t;
         t.start();
+        const double cpu0 = cpuSeconds(RUSAGE_CHILDREN);
         for (const QString& file : files) {
             run(QStringLiteral("djpeg"), {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), file});
             run(QStringLiteral("cjpeg"), {QStringLiteral("-quality"), QStringLiteral("95"), QStringLiteral("-sample"),
@@ -160,6 +170,7 @@ struct Shop {
                                           QStringLiteral("/dev/null"), page});
         }
         floorSeconds = t.nsecsElapsed() / 1e9 / files.size();
+        floorCpu = (cpuSeconds(RUSAGE_CHILDREN) - cpu0) / files.size();
         return floorSeconds;
     }
 };
@@ -176,16 +187,20 @@ void printOrder(benchmark::State& state, const Adjustments& a)
     const double floor = s.floor();
     const Order o = s.order(a);
     const QString target = s.root.filePath(QStringLiteral("order.pdf"));
-    double seconds = 0, peak = 0;
+    double seconds = 0, peak = 0, cpu = 0;
     for (auto _ : state) {
         resetPeak();
         QElapsedTimer t;
         t.start();
+        const double cpu0 = cpuSeconds();
         benchmark::DoNotOptimize(Renderer::shared().writePDF(o, *s.storage, target));
         seconds = t.nsecsElapsed() / 1e9;
+        cpu = cpuSeconds() - cpu0;
         peak = peakMB();
         state.SetIterationTime(seconds);
     }
+    state.counters["cpu_s_per_photo"] = cpu / kPhotos;
+    state.counters["floor_cpu_s"] = s.floorCpu;
     state.counters["s_per_photo"] = seconds / kPhotos;
     state.counters["floor_s"] = floor;
     state.counters["x_floor"] = seconds / kPhotos / floor;

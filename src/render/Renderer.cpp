@@ -336,3 +336,60 @@ VImage Renderer::skinSmoothed(const VImage& image, double amount) const
     return image.insert(result, x0, y0)
         .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
 }
+
+namespace {
+
+// The whole factor of a box shrink before a Lanczos resample finishes a
+// reduction by f: the box average is cheap, while a Lanczos kernel as wide as
+// the whole reduction costs several times more (and a very wide one can
+// stall). At least 1.3 is left for the Lanczos kernel.
+int boxFactor(double f)
+{
+    return f >= 4 ? int(f / 2) : f >= 2.6 ? 2 : 1;
+}
+
+} // namespace
+
+VImage Renderer::loadReduced(const QString& path, const std::function<QSize(QSize)>& sizeFor) const
+{
+    const QString name = QFileInfo(path).fileName();
+    const std::optional<QSize> size = imageSize(path);
+    if (!size)
+        throw AppError(name + QStringLiteral(" okunamadı veya desteklenmeyen biçim."));
+    if (double(size->width()) * double(size->height()) > kMaxSourcePixels)
+        throw AppError(name + QStringLiteral(" çok büyük (400 MP üstü)."));
+    const QSize target = sizeFor(*size);
+    if (target.width() < 1 || target.height() < 1 || target.width() > size->width()
+        || target.height() > size->height() || target == *size)
+        return load(path);
+
+    try {
+        // Decoded in one pass through a box shrink: only the shrunk copy is
+        // ever held (a 400-megapixel photo needs no temporary file), and a
+        // damaged file fails here. The orientation is applied to that copy.
+        const VImage decoded = VImage::new_from_source(sourceFor(path), "",
+                                                       VImage::option()
+                                                           ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                                           ->set("fail_on", VIPS_FAIL_ON_ERROR));
+        const bool swap = vips_image_get_orientation_swap(decoded.get_image());
+        const int w = swap ? target.height() : target.width();
+        const int h = swap ? target.width() : target.height();
+        const bool alpha = decoded.has_alpha();
+        VImage out = alpha ? decoded.premultiply() : decoded;
+        const int bx = boxFactor(double(out.width()) / w), by = boxFactor(double(out.height()) / h);
+        if (bx > 1 || by > 1)
+            out = out.shrink(bx, by);
+        out = out.copy_memory().autorot();
+        if (out.width() != target.width() || out.height() != target.height())
+            out = out.resize(double(target.width()) / out.width(),
+                             VImage::option()->set("vscale", double(target.height()) / out.height()));
+        if (out.width() != target.width() || out.height() != target.height())
+            out = out.embed(0, 0, target.width(), target.height(),
+                            VImage::option()->set("extend", VIPS_EXTEND_COPY));
+        if (alpha)
+            out = out.unpremultiply().cast(decoded.format());
+        return toLinear(out.copy_memory());
+    } catch (const vips::VError&) {
+        throw AppError(name + QStringLiteral(" açılamadı."));
+    }
+}

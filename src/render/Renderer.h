@@ -88,6 +88,12 @@ public:
     // automatic turn. Throws the errors of `load`.
     vips::VImage prepared(const QString& path, const PhotoItem& photo, const Preset& preset,
                           QSizeF areaSize, std::optional<double> maxSource = std::nullopt) const;
+    // The photo at full resolution reduced to sizeFor(its displayed size)
+    // before it is turned into linear light, as the print path needs it: the
+    // reduction works on the decoded samples, like the previews' reduced
+    // loads. When sizeFor asks for no reduction, exactly `load(path)`.
+    // Throws the errors of `load`.
+    vips::VImage loadReduced(const QString& path, const std::function<QSize(QSize)>& sizeFor) const;
     // The prepared photo alone as a raster. Throws AppError("Önizleme
     // oluşturulamadı.") and the errors of `load`.
     QImage preparedPreview(const QString& path, const PhotoItem& photo, const Preset& preset,

@@ -28,8 +28,15 @@ namespace {
 
 constexpr qint64 kMaxSheets = 5000;
 // Photos rendered side by side by one print run, each on kThreadsPerImage
-// vips threads; more would only add memory.
-constexpr int kMaxPhotosAtOnce = 4;
+// vips threads. A photo's decoding runs on one thread, so half as many again
+// as the processors can take keeps them busy; more would only add memory.
+constexpr int kMaxPhotosAtOnce = 6;
+
+int photosAtOnce()
+{
+    return std::clamp(QThread::idealThreadCount() * 3 / (2 * Renderer::kThreadsPerImage), 1,
+                      kMaxPhotosAtOnce);
+}
 
 AppError cancelledError() { return AppError(QStringLiteral("Hazırlık durduruldu.")); }
 
@@ -159,9 +166,7 @@ qint64 Renderer::writePDF(const Order& order, const Storage& storage, const QStr
 #endif
         return encoded;
     };
-    const int threads = int(std::min<size_t>(
-        printed.size(),
-        size_t(std::clamp(QThread::idealThreadCount() / kThreadsPerImage, 1, kMaxPhotosAtOnce))));
+    const int threads = int(std::min<size_t>(printed.size(), size_t(photosAtOnce())));
     InOrder<PdfWriter::EncodedImage> ahead(printed.size(), threads, size_t(2 * threads), render);
 
     for (size_t job = 0; job < printed.size(); ++job) {

@@ -162,12 +162,14 @@ VImage scaled(const VImage& in, int tw, int th)
 // The photo at tw × th with its correction. A photo reduced for the page is
 // corrected after the reduction: the work is done on the pixels that are
 // printed, and the filters' radii act at the same scale as on the previews.
-// The reduced photo is held in memory and the source let go: the filters'
-// neighbourhoods would otherwise compute the reduction again, and the source
-// is the largest thing alive.
+// A reduction done here is held in memory and the source let go: the
+// filters' neighbourhoods would otherwise compute it again, and the source is
+// the largest thing alive.
 VImage scaledAndCorrected(VImage in, int tw, int th,
                           const std::function<VImage(const VImage&)>& correct)
 {
+    if (in.width() == tw && in.height() == th)
+        return correct(in);
     if (tw > in.width() || th > in.height())
         return scaled(correct(in), tw, th);
     const VImage held = scaled(in, tw, th).copy_memory();
@@ -175,68 +177,102 @@ VImage scaledAndCorrected(VImage in, int tw, int th,
     return correct(held);
 }
 
+// How a photo of W0 × H0 (as loaded, before any turn) lands in a print area
+// of aw × ah pixels. Everything after `turns` is in the photo's own
+// orientation: the area turned back, and the photo's rectangle in it.
+struct Plan {
+    int turns = 0;
+    double degrees = 0;     // straightening
+    double factor = 1;      // straightening crop
+    bool reachesPast = false; // the crop reaches past the turned photo
+    bool fill = true;
+    int aw = 0, ah = 0;     // the area, in the photo's orientation
+    QRectF photo;           // the scaled (and cropped) photo in that area
+    QSize scaled;           // the whole photo at its page scale, in pixels
+};
+
+Plan plan(double W0, double H0, int aw, int ah, const Adjustments& a, const Preset& preset)
+{
+    Plan p;
+    p.turns = PageLayout::turns(W0, H0, QSizeF(aw, ah), preset, a);
+    p.degrees = PageLayout::straightenAngle(a.straighten);
+    if (p.degrees != 0) {
+        p.factor = PageLayout::straightenFactor(W0, H0, p.degrees);
+        const double t = std::abs(p.degrees) * std::numbers::pi / 180;
+        p.reachesPast = std::min((W0 * std::cos(t) - H0 * std::sin(t)) / W0,
+                                 (H0 * std::cos(t) - W0 * std::sin(t)) / H0)
+            < PageLayout::kMinStraightenCrop;
+    }
+    p.fill = !PageLayout::fitMode(a, preset);
+    const QSizeF turned = p.turns % 2 ? QSizeF(H0, W0) : QSizeF(W0, H0);
+    const PageLayout::Placement place = PageLayout::place(turned * p.factor, QSizeF(aw, ah), a, !p.fill);
+    p.photo = unturned(place.photo, p.turns, aw, ah);
+    p.aw = p.turns % 2 ? ah : aw;
+    p.ah = p.turns % 2 ? aw : ah;
+    if (p.degrees == 0) {
+        int tw = std::max(1, rounded(p.photo.width())), th = std::max(1, rounded(p.photo.height()));
+        if (p.fill) {
+            // A photo that covers the area always covers it in whole pixels.
+            tw = std::max(tw, p.aw);
+            th = std::max(th, p.ah);
+        }
+        p.scaled = QSize(tw, th);
+    } else {
+        p.scaled = QSize(std::max(1, rounded(p.photo.width() / p.factor)),
+                         std::max(1, rounded(p.photo.height() / p.factor)));
+    }
+    return p;
+}
+
 // The print area's picture in the photo's own (unturned) orientation, linear
 // float and opaque: the photo scaled, corrected, straightened and placed as
-// `photo` (a rectangle of the area, given in this orientation) says, over white.
-VImage areaPicture(VImage source, int aw, int ah, const QRectF& photo, double degrees,
-                   bool fill, const std::function<VImage(const VImage&)>& correct)
+// the plan says, over white.
+VImage areaPicture(VImage source, const Plan& p, const std::function<VImage(const VImage&)>& correct)
 {
+    const int aw = p.aw, ah = p.ah;
     const bool alpha = source.bands() > 3;
     // Premultiplied pictures start transparent, the others white.
     const std::vector<double> clear = alpha ? std::vector<double>{0} : std::vector<double>{1};
     auto premultiplied = [&](const VImage& image) { return alpha ? image.premultiply() : image; };
+    const int tw = p.scaled.width(), th = p.scaled.height();
 
     VImage area;
-    if (degrees == 0) {
-        int tw = std::max(1, rounded(photo.width())), th = std::max(1, rounded(photo.height()));
-        if (fill) {
-            tw = std::max(tw, aw);
-            th = std::max(th, ah);
-        }
-        // Whole pixels, and a photo that covers the area always covers it.
-        const int left = tw >= aw ? std::clamp(rounded(photo.x()), aw - tw, 0)
-                                  : std::clamp(rounded(photo.x()), 0, aw - tw);
-        const int top = th >= ah ? std::clamp(rounded(photo.y()), ah - th, 0)
-                                 : std::clamp(rounded(photo.y()), 0, ah - th);
+    if (p.degrees == 0) {
+        const int left = tw >= aw ? std::clamp(rounded(p.photo.x()), aw - tw, 0)
+                                  : std::clamp(rounded(p.photo.x()), 0, aw - tw);
+        const int top = th >= ah ? std::clamp(rounded(p.photo.y()), ah - th, 0)
+                                 : std::clamp(rounded(p.photo.y()), 0, ah - th);
         area = premultiplied(scaledAndCorrected(std::exchange(source, VImage()), tw, th, correct))
                    .embed(left, top, aw, ah,
                           VImage::option()
                               ->set("extend", VIPS_EXTEND_BACKGROUND)
                               ->set("background", clear));
     } else {
-        const double W = source.width(), H = source.height();
-        const double factor = PageLayout::straightenFactor(W, H, degrees);
-        const double t = std::abs(degrees) * std::numbers::pi / 180;
-        const bool reachesPast = std::min((W * std::cos(t) - H * std::sin(t)) / W,
-                                          (H * std::cos(t) - W * std::sin(t)) / H)
-            < PageLayout::kMinStraightenCrop;
         // The whole photo at its page scale, turned about its centre onto the
         // centre of its rectangle, and cut to that rectangle.
-        const QRectF cut = photo.intersected(QRectF(0, 0, aw, ah));
-        const int l = std::clamp(rounded(cut.left()), 0, aw), t0 = std::clamp(rounded(cut.top()), 0, ah);
+        const QRectF cut = p.photo.intersected(QRectF(0, 0, aw, ah));
+        const int l = std::clamp(rounded(cut.left()), 0, aw), t = std::clamp(rounded(cut.top()), 0, ah);
         const int r = std::clamp(rounded(cut.right()), 0, aw), b = std::clamp(rounded(cut.bottom()), 0, ah);
-        if (r <= l || b <= t0) {
+        if (r <= l || b <= t) {
             area = VImage::black(aw, ah, VImage::option()->set("bands", source.bands())) + clear;
         } else {
-            const VImage small = premultiplied(
-                scaledAndCorrected(std::exchange(source, VImage()),
-                                   std::max(1, rounded(photo.width() / factor)),
-                                   std::max(1, rounded(photo.height() / factor)), correct));
-            const double a = degrees * std::numbers::pi / 180;
+            const VImage small =
+                premultiplied(scaledAndCorrected(std::exchange(source, VImage()), tw, th, correct));
+            const double a = p.degrees * std::numbers::pi / 180;
             auto options = VImage::option()
                                ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
-                               ->set("oarea", std::vector<int>{l, t0, r - l, b - t0})
+                               ->set("oarea", std::vector<int>{l, t, r - l, b - t})
                                ->set("idx", -small.width() / 2.0)
                                ->set("idy", -small.height() / 2.0)
-                               ->set("odx", photo.center().x())
-                               ->set("ody", photo.center().y());
-            if (reachesPast || alpha)
+                               ->set("odx", p.photo.center().x())
+                               ->set("ody", p.photo.center().y());
+            if (p.reachesPast || alpha)
                 options->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", clear);
             else
                 options->set("extend", VIPS_EXTEND_COPY);
             const VImage turned =
                 small.affine({std::cos(a), -std::sin(a), std::sin(a), std::cos(a)}, options);
-            area = turned.embed(l, t0, aw, ah,
+            area = turned.embed(l, t, aw, ah,
                                 VImage::option()
                                     ->set("extend", VIPS_EXTEND_BACKGROUND)
                                     ->set("background", clear));
@@ -317,13 +353,26 @@ QImage Renderer::renderPage(const QString& path, const PhotoItem& photo, const P
     const int x0 = px(in.left()), y0 = px(in.top());
     const int aw = Wp - px(in.right()) - x0, ah = Hp - px(in.bottom()) - y0;
 
-    VImage source = load(path, maxSource);
-    auto correct = [&](const VImage& image) { return corrected(image, a, preset.sharpness); };
     const OutputTransform output(outputSpace);
-    if (!output.usable())
-        throw pageError();
     const std::array<double, 3> white = output.white();
     const std::vector<double> white8(white.begin(), white.end());
+    auto correct = [&](const VImage& image) { return corrected(image, a, preset.sharpness); };
+
+    // Without a source limit the photo is read whole and reduced to its page
+    // size straight away; a limited (preview) source is already small.
+    Plan p;
+    VImage source;
+    if (maxSource) {
+        source = load(path, maxSource);
+        p = plan(source.width(), source.height(), aw, ah, a, preset);
+    } else {
+        source = loadReduced(path, [&](QSize full) {
+            p = plan(full.width(), full.height(), aw, ah, a, preset);
+            return p.scaled;
+        });
+    }
+    if (!output.usable())
+        throw pageError();
 
     try {
         VImage page;
@@ -331,21 +380,9 @@ QImage Renderer::renderPage(const QString& path, const PhotoItem& photo, const P
             page = (VImage::black(Wp, Hp, VImage::option()->set("bands", 3)) + white8)
                        .cast(VIPS_FORMAT_UCHAR);
         } else {
-            const double W0 = source.width(), H0 = source.height();
-            const int q = turns(W0, H0, QSizeF(aw, ah), preset, a);
-            const double degrees = PageLayout::straightenAngle(a.straighten);
-            const double factor = degrees != 0 ? PageLayout::straightenFactor(W0, H0, degrees) : 1.0;
-            const QSizeF turned = q % 2 ? QSizeF(H0, W0) : QSizeF(W0, H0);
-            const bool fit = PageLayout::fitMode(a, preset);
-            const PageLayout::Placement place =
-                PageLayout::place(turned * factor, QSizeF(aw, ah), a, fit);
-
-            const QRectF photoRect = unturned(place.photo, q, aw, ah);
-            const int awU = q % 2 ? ah : aw, ahU = q % 2 ? aw : ah;
-            VImage area = output.apply(areaPicture(std::exchange(source, VImage()), awU, ahU, photoRect, degrees,
-                                                   !fit, correct));
-            if (q != 0)
-                area = area.rot(clockwise(q));
+            VImage area = output.apply(areaPicture(std::exchange(source, VImage()), p, correct));
+            if (p.turns != 0)
+                area = area.rot(clockwise(p.turns));
             page = area.embed(x0, y0, Wp, Hp,
                               VImage::option()
                                   ->set("extend", VIPS_EXTEND_BACKGROUND)

@@ -252,6 +252,31 @@ TEST_F(RendererPage, QuarterTurnsPutThePhotoOnThePageClockwise)
     EXPECT_TRUE(looks(flipped, {20, 1, 110, 2}, pf::purple));
 }
 
+TEST_F(RendererPage, OrientationAndSourceLimitGiveTheSamePage)
+{
+    // The same photo stored upright-turned with EXIF orientation 6, and as
+    // JPEG and PNG: pages reduced from the full photo, enlarged from it, and
+    // made from a limited (preview) source show the same picture.
+    const QString turned = dir.filePath(QStringLiteral("exif6.jpg"));
+    pf::saveJPEG(pf::quarters(600, 400, 20).rot(VIPS_ANGLE_D270), turned, 6, 95);
+    Renderer& r = Renderer::shared();
+    for (const double dpi : {kDpi, 4 * kDpi, 8 * kDpi}) {
+        SCOPED_TRACE(dpi);
+        const QImage reference = render(pf::page(150, 100), {}, pf::plainPreset(), dpi);
+        for (const std::optional<double> limit : {std::optional<double>(), std::optional<double>(300)}) {
+            const QImage page = r.renderPage(turned, pf::photoWith({}), pf::plainPreset(), pf::page(150, 100),
+                                             dpi, std::nullopt, limit);
+            ASSERT_EQ(page.size(), reference.size());
+            const int k = int(dpi / kDpi);
+            for (const QRect& probe : {QRect(20, 20, 20, 20), QRect(110, 20, 20, 20), QRect(20, 60, 20, 20),
+                                       QRect(110, 60, 20, 20), QRect(40, 1, 70, 2), QRect(1, 40, 2, 20)})
+                EXPECT_LE(pf::distance(pf::mean(page, QRect(probe.topLeft() * k, probe.size() * k)),
+                                       pf::mean(reference, QRect(probe.topLeft() * k, probe.size() * k))),
+                          12);
+        }
+    }
+}
+
 TEST_F(RendererPage, PreparedPhotoIsTurnedAndStraightenedToTheCropFactor)
 {
     auto prepared = [&](double straighten, const QString& file, int rotation = 0) {
