@@ -408,16 +408,23 @@ std::optional<QImage> Renderer::thumbnail(const QString& path, int max) const
     if (max < 1)
         return std::nullopt;
     try {
-        // Reduced while decoding where the format allows, orientation applied,
-        // in sRGB for the screen.
+        // Reduced while decoding where the format allows, orientation applied.
         VImage thumb = VImage::thumbnail_source(
             vips::VSource::new_from_file(QFile::encodeName(path).constData()), max,
             VImage::option()
                 ->set("height", max)
                 ->set("size", VIPS_SIZE_DOWN)
-                ->set("import_profile", "srgb") // for files without a profile of their own
-                ->set("export_profile", "srgb")
-                ->set("fail_on", VIPS_FAIL_ON_ERROR));
+                ->set("fail_on", VIPS_FAIL_ON_ERROR))
+                           .copy_memory();
+        // In sRGB for the screen: through the file's own profile when it has
+        // a usable one, else its samples are taken as sRGB.
+        if (thumb.get_typeof(VIPS_META_ICC_NAME) != 0) {
+            try {
+                thumb = thumb.icc_transform("srgb", VImage::option()->set("embedded", true)).copy_memory();
+            } catch (const vips::VError&) {
+                // keep the samples as they are
+            }
+        }
         thumb = thumb.colourspace(VIPS_INTERPRETATION_sRGB);
         if (thumb.bands() > 4)
             thumb = thumb.extract_band(0, VImage::option()->set("n", 4));

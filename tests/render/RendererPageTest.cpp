@@ -277,6 +277,35 @@ TEST_F(RendererPage, OrientationAndSourceLimitGiveTheSamePage)
     }
 }
 
+TEST_F(RendererPage, TransparentPartsShowThePageWhite)
+{
+    // Red over its left half fully opaque, the right half at alpha 128 with
+    // its top quarter fully transparent.
+    VImage rgb = pf::solid(400, 400, pf::red);
+    VImage alpha = (VImage::black(400, 400) + 255).cast(VIPS_FORMAT_UCHAR);
+    alpha = alpha.insert((VImage::black(200, 400) + 128).cast(VIPS_FORMAT_UCHAR), 200, 0)
+                .insert(VImage::black(200, 100).cast(VIPS_FORMAT_UCHAR), 200, 0);
+    const QString png = dir.filePath(QStringLiteral("saydam.png"));
+    pf::savePNG(rgb.bandjoin(alpha).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)), png);
+    // Half of linear red and half of white, back in sRGB.
+    const pf::Colour half{239, 188, 188};
+    for (const double dpi : {kDpi, 8 * kDpi}) { // reduced from the photo, and enlarged
+        SCOPED_TRACE(dpi);
+        const int k = int(dpi / kDpi);
+        const QImage page = Renderer::shared().renderPage(png, pf::photoWith({}), pf::plainPreset(),
+                                                          pf::page(100, 100), dpi);
+        EXPECT_TRUE(looks(page, QRect(10 * k, 40 * k, 30 * k, 20 * k), pf::red, 3));
+        EXPECT_TRUE(looks(page, QRect(60 * k, 40 * k, 30 * k, 20 * k), half, 4));
+        EXPECT_TRUE(looks(page, QRect(60 * k, 5 * k, 30 * k, 15 * k), pf::white, 1));
+        Adjustments straight;
+        straight.straighten = 3;
+        const QImage turned = Renderer::shared().renderPage(png, pf::photoWith(straight), pf::plainPreset(),
+                                                            pf::page(100, 100), dpi);
+        EXPECT_TRUE(looks(turned, QRect(60 * k, 45 * k, 20 * k, 10 * k), half, 4));
+        EXPECT_TRUE(looks(turned, QRect(20 * k, 45 * k, 20 * k, 10 * k), pf::red, 3));
+    }
+}
+
 TEST_F(RendererPage, PreparedPhotoIsTurnedAndStraightenedToTheCropFactor)
 {
     auto prepared = [&](double straighten, const QString& file, int rotation = 0) {

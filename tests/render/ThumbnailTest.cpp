@@ -50,6 +50,40 @@ TEST_F(Thumbnail, LongSideIsAtMostTheSizeWithOrientationApplied)
     EXPECT_TRUE(pf::looks(t, {10, 20, 20, 20}, pf::blue, 20));
 }
 
+TEST_F(Thumbnail, GreyAndTransparentFilesGiveRgbaPictures)
+{
+    const QString grey = dir.filePath(QStringLiteral("gri.png"));
+    pf::savePNG((vips::VImage::black(300, 200) + 90).cast(VIPS_FORMAT_UCHAR), grey);
+    const QString clear = dir.filePath(QStringLiteral("saydam.png"));
+    pf::savePNG(pf::solid(300, 200, pf::blue).bandjoin_const({0}).copy(
+                    vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)),
+                clear);
+    const QString deep = dir.filePath(QStringLiteral("16bit.png"));
+    pf::savePNG((pf::solid(300, 200, pf::green).cast(VIPS_FORMAT_USHORT) * 257)
+                    .cast(VIPS_FORMAT_USHORT)
+                    .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16)),
+                deep);
+    const std::optional<QImage> g = Renderer::shared().thumbnail(grey, 60);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->size(), QSize(60, 40));
+    EXPECT_TRUE(pf::looks(*g, {}, {90, 90, 90}, 1));
+    const std::optional<QImage> c = Renderer::shared().thumbnail(clear, 60);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->pixelColor(30, 20).alpha(), 0);
+    const std::optional<QImage> d = Renderer::shared().thumbnail(deep, 60);
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(pf::looks(*d, {}, pf::green, 1));
+
+    // A file in another colour space (Display P3) is shown through its profile.
+    const QString p3 = dir.filePath(QStringLiteral("p3.png"));
+    const vips::VImage wide = pf::solid(300, 200, pf::green)
+                                  .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+                                  .icc_transform("p3", vips::VImage::option()->set("input_profile", "srgb"));
+    ASSERT_GT(pf::distance({wide[0].avg(), wide[1].avg(), wide[2].avg()}, pf::green), 20);
+    pf::savePNG(wide, p3);
+    EXPECT_TRUE(pf::looks(*Renderer::shared().thumbnail(p3, 60), {}, pf::green, 3));
+}
+
 TEST_F(Thumbnail, AFileIsDecodedOncePerSize)
 {
     const QString path = dir.filePath(QStringLiteral("bir.png"));
