@@ -11,10 +11,13 @@
 
 #include "model/Order.h"
 #include "printer/PrintGeometry.h"
+#include "render/ColorSpace.h"
 #include "render/PdfWriter.h"
 #include "render/Renderer.h"
 #include "render/ThumbnailCache.h"
 #include "store/Storage.h"
+
+#include <lcms2.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -181,7 +184,26 @@ Shop& shop()
     return s;
 }
 
-void printOrder(benchmark::State& state, const Adjustments& a)
+// A printer-like RGB profile (wide primaries, gamma 1.8) made with lcms2.
+ColorSpace printerProfile()
+{
+    cmsCIExyY white;
+    cmsWhitePointFromTemp(&white, 5000);
+    const cmsCIExyYTRIPLE primaries{{0.68, 0.31, 1}, {0.21, 0.71, 1}, {0.15, 0.05, 1}};
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, 1.8);
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE p = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(curve);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(p, nullptr, &size);
+    QByteArray data(qsizetype(size), '\0');
+    cmsSaveProfileToMem(p, data.data(), &size);
+    cmsCloseProfile(p);
+    return *ColorSpace::fromData(data);
+}
+
+void printOrder(benchmark::State& state, const Adjustments& a,
+                const std::optional<ColorSpace>& space = std::nullopt)
 {
     Shop& s = shop();
     const double floor = s.floor();
@@ -193,7 +215,7 @@ void printOrder(benchmark::State& state, const Adjustments& a)
         QElapsedTimer t;
         t.start();
         const double cpu0 = cpuSeconds();
-        benchmark::DoNotOptimize(Renderer::shared().writePDF(o, *s.storage, target));
+        benchmark::DoNotOptimize(Renderer::shared().writePDF(o, *s.storage, target, space));
         seconds = t.nsecsElapsed() / 1e9;
         cpu = cpuSeconds() - cpu0;
         peak = peakMB();
@@ -219,6 +241,12 @@ void BM_PrintOrderTurned(benchmark::State& state)
     Adjustments a = typical();
     a.rotation = 90;
     printOrder(state, a);
+}
+
+// The same photos through a printer's ICC profile.
+void BM_PrintOrderProfile(benchmark::State& state)
+{
+    printOrder(state, typical(), printerProfile());
 }
 
 // One photo as 1 copy and as 5000 copies: time, memory and file size.
@@ -313,6 +341,7 @@ void BM_PageImage(benchmark::State& state)
 
 BENCHMARK(BM_PrintOrder)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_PrintOrderTurned)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PrintOrderProfile)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Copies)->Arg(1)->Arg(5000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Thumbnails)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageImage)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -364,9 +364,10 @@ VImage Renderer::loadReduced(const QString& path, const std::function<QSize(QSiz
         return load(path);
 
     try {
-        // Decoded in one pass through a box shrink: only the shrunk copy is
-        // ever held (a 400-megapixel photo needs no temporary file), and a
-        // damaged file fails here. The orientation is applied to that copy.
+        // Decoded in one pass straight into the reduction: only the reduced
+        // copy is ever held (a 400-megapixel photo needs no temporary file),
+        // and a damaged file fails here. The reduction works in the stored
+        // orientation, which is then applied to the small copy.
         const VImage decoded = VImage::new_from_source(sourceFor(path), "",
                                                        VImage::option()
                                                            ->set("access", VIPS_ACCESS_SEQUENTIAL)
@@ -379,16 +380,13 @@ VImage Renderer::loadReduced(const QString& path, const std::function<QSize(QSiz
         const int bx = boxFactor(double(out.width()) / w), by = boxFactor(double(out.height()) / h);
         if (bx > 1 || by > 1)
             out = out.shrink(bx, by);
-        out = out.copy_memory().autorot();
-        if (out.width() != target.width() || out.height() != target.height())
-            out = out.resize(double(target.width()) / out.width(),
-                             VImage::option()->set("vscale", double(target.height()) / out.height()));
-        if (out.width() != target.width() || out.height() != target.height())
-            out = out.embed(0, 0, target.width(), target.height(),
-                            VImage::option()->set("extend", VIPS_EXTEND_COPY));
+        if (out.width() != w || out.height() != h)
+            out = out.resize(double(w) / out.width(), VImage::option()->set("vscale", double(h) / out.height()));
+        if (out.width() != w || out.height() != h)
+            out = out.embed(0, 0, w, h, VImage::option()->set("extend", VIPS_EXTEND_COPY));
         if (alpha)
             out = out.unpremultiply().cast(decoded.format());
-        return toLinear(out.copy_memory());
+        return toLinear(out.copy_memory().autorot());
     } catch (const vips::VError&) {
         throw AppError(name + QStringLiteral(" açılamadı."));
     }
