@@ -47,15 +47,15 @@ QString cacheDir()
 }
 
 // A camera-like picture: smooth colour gradients under fine grain, so that
-// the JPEG has a camera file's entropy (about 9 MB at 24 megapixels).
-VImage cameraPicture(int w, int h, int seed, double grain = 28)
+// the JPEG has a camera file's entropy (about 11 MB at 24 megapixels).
+VImage cameraPicture(int w, int h, int seed, double grain = 16)
 {
     const VImage xy = VImage::xyz(w, h).cast(VIPS_FORMAT_FLOAT);
     const VImage r = xy[0] * (170.0 / w) + 40 + 3 * (seed % 7);
     const VImage g = xy[1] * (150.0 / h) + 50;
     const VImage b = (xy[0] + xy[1]) * (130.0 / (w + h)) + 60 + 5 * (seed % 5);
     auto grainOf = [&](int s) {
-        return VImage::gaussnoise(w, h, VImage::option()->set("sigma", grain)->set("seed", s));
+        return VImage::gaussnoise(w, h, VImage::option()->set("sigma", grain)->set("mean", 0.0)->set("seed", s));
     };
     const VImage noise =
         VImage::bandjoin({grainOf(seed), grainOf(seed + 1000), grainOf(seed + 2000)}).gaussblur(0.7);
@@ -69,7 +69,7 @@ QString cameraFile(int i, int w = 6000, int h = 4000)
     const QString path = cacheDir() + QStringLiteral("/camera-%1x%2-%3.jpg").arg(w).arg(h).arg(i);
     if (!QFileInfo::exists(path)) {
         const QString part = path + QStringLiteral(".part");
-        cameraPicture(w, h, i + 1, w * double(h) > 1e8 ? 12 : 28)
+        cameraPicture(w, h, i + 1, w * double(h) > 1e8 ? 10 : 16)
             .jpegsave(part.toUtf8().constData(), VImage::option()->set("Q", 92));
         QFile::rename(part, path);
     }

@@ -96,7 +96,12 @@ QRectF unturned(const QRectF& r, int q, double w, double h)
     return out;
 }
 
-int rounded(double v) { return int(std::lround(v)); }
+// To whole pixels, saturating far beyond any size vips accepts (such a size
+// then fails as a rendering error instead of wrapping around).
+int rounded(double v)
+{
+    return std::isfinite(v) ? int(std::lround(std::clamp(v, -1e9, 1e9))) : 0;
+}
 
 // The image in memory as a QImage of four 8-bit bands, sharing the buffer.
 QImage toQImage(const VImage& rgba8, const QColorSpace& space)
