@@ -10,17 +10,37 @@
 #include "printer/PrintGeometry.h"
 #include "render/Renderer.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QString>
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 
 #include <array>
 #include <cmath>
 #include <vector>
 
 namespace pf {
+
+// An RGB profile with sRGB's primaries and white but a linear response.
+inline QByteArray linearProfileData()
+{
+    cmsCIExyY white;
+    cmsWhitePointFromTemp(&white, 6504);
+    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+    cmsToneCurve* curves[3] = {linear, linear, linear};
+    cmsHPROFILE p = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(linear);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(p, nullptr, &size);
+    QByteArray data(qsizetype(size), '\0');
+    cmsSaveProfileToMem(p, data.data(), &size);
+    cmsCloseProfile(p);
+    return data;
+}
 
 using Colour = std::array<double, 3>;
 

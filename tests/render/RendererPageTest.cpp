@@ -393,23 +393,6 @@ TEST_F(RendererPage, PageSizeIsCheckedBeforeThePhotoIsRead)
               QStringLiteral("yok.jpg okunamadı veya desteklenmeyen biçim."));
 }
 
-// An RGB profile with sRGB's primaries and white but a linear response.
-ColorSpace linearProfile()
-{
-    cmsCIExyY white;
-    cmsWhitePointFromTemp(&white, 6504);
-    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
-    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
-    cmsToneCurve* curves[3] = {linear, linear, linear};
-    cmsHPROFILE p = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(linear);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(p, nullptr, &size);
-    QByteArray data(qsizetype(size), '\0');
-    cmsSaveProfileToMem(p, data.data(), &size);
-    cmsCloseProfile(p);
-    return *ColorSpace::fromData(data);
-}
 
 TEST_F(RendererPage, PagesAreRenderedInTheOutputColourSpace)
 {
@@ -428,7 +411,7 @@ TEST_F(RendererPage, PagesAreRenderedInTheOutputColourSpace)
     EXPECT_TRUE(looks(srgb, {20, 15, 20, 10}, {128, 128, 128}, 2));
 
     // sRGB 128 is 21.6 % of linear light: 55 on a linear scale; white stays white.
-    const QImage linear = r.renderPage(grey, item, pf::plainPreset(), g, kDpi, linearProfile());
+    const QImage linear = r.renderPage(grey, item, pf::plainPreset(), g, kDpi, *ColorSpace::fromData(pf::linearProfileData()));
     EXPECT_TRUE(looks(linear, {20, 15, 20, 10}, {55, 55, 55}, 3));
     EXPECT_TRUE(looks(linear, {0, 0, 60, 4}, pf::white, 1));
     EXPECT_TRUE(linear.colorSpace().isValid());

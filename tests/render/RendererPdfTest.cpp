@@ -296,26 +296,10 @@ TEST_F(RendererPdf, GeometryErrorsPassThrough)
     EXPECT_TRUE(files().isEmpty());
 }
 
-QByteArray linearProfileData()
-{
-    cmsCIExyY white;
-    cmsWhitePointFromTemp(&white, 6504);
-    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
-    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
-    cmsToneCurve* curves[3] = {linear, linear, linear};
-    cmsHPROFILE p = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(linear);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(p, nullptr, &size);
-    QByteArray data(qsizetype(size), '\0');
-    cmsSaveProfileToMem(p, data.data(), &size);
-    cmsCloseProfile(p);
-    return data;
-}
 
 TEST_F(RendererPdf, TheOutputProfileIsEmbeddedWithThePageImages)
 {
-    const std::optional<ColorSpace> space = ColorSpace::fromData(linearProfileData());
+    const std::optional<ColorSpace> space = ColorSpace::fromData(pf::linearProfileData());
     ASSERT_TRUE(space);
     ASSERT_EQ(write(order({{assetA, 1}, {assetB, 1}}), {}, space), 2);
     QPDF pdf;
