@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -39,6 +40,17 @@ QDeadlineTimer deadlineAfter(double seconds)
 }
 
 } // namespace
+
+// The tool leads a session (and process group) of its own: the signal
+// reaches whatever it started too, so nothing of a timed-out run lingers.
+static void signalTool(QProcess& p, int sig)
+{
+#ifdef Q_OS_UNIX
+    if (const qint64 pid = p.processId(); pid > 0 && ::kill(-pid_t(pid), sig) == 0)
+        return;
+#endif
+    sig == SIGKILL ? p.kill() : p.terminate();
+}
 
 ShellResult shell(const QString& path, const QStringList& args,
                   const std::optional<QByteArray>& input, double timeout)
@@ -78,9 +90,9 @@ ShellResult shell(const QString& path, const QStringList& args,
 
     if (!waitUntil(p, deadline)) {
         result.timedOut = true;
-        p.terminate();
+        signalTool(p, SIGTERM);
         if (!waitUntil(p, QDeadlineTimer(graceMs))) {
-            p.kill();
+            signalTool(p, SIGKILL);
             p.waitForFinished(-1);
         }
     }

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,22 @@ ShellResult sh(const QString& script, const std::optional<QByteArray>& input = s
                double timeout = 30)
 {
     return shell(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, input, timeout);
+}
+
+// True when the process is gone (or only a zombie) within two seconds.
+bool endsSoon(qint64 pid)
+{
+    for (int i = 0; i < 200; ++i) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        if (close >= 0 && text.mid(close + 2, 1) == "Z")
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
 }
 
 TEST(Shell, ProgramThatCannotStartGivesMinusOne)
@@ -144,7 +161,9 @@ TEST(Shell, TimeOutEndsTheProgramAndSaysSo)
     EXPECT_EQ(trapping.code, SIGKILL);
     const qint64 orphan = trapping.out.trimmed().toLongLong();
     ASSERT_GT(orphan, 0);
-    ::kill(pid_t(orphan), SIGKILL); // only the program itself is ended, not what it started
+    // What the program started is ended with it.
+    EXPECT_TRUE(endsSoon(orphan));
+    ::kill(pid_t(orphan), SIGKILL);
 
     // No time at all: a program still running right after its start is ended.
     for (double t : {0.0, -1.0}) {
