@@ -4,6 +4,7 @@
 #include "model/AppError.h"
 #include "model/Preset.h"
 #include "printer/CUPS.h"
+#include "printer/PrinterFixture.h"
 #include "printer/PrintGeometry.h"
 
 #include <QDir>
@@ -20,29 +21,9 @@ namespace {
 
 using CupsHarness::rollQueue;
 using CupsHarness::sheetQueue;
-
-QStringList o(std::initializer_list<const char*> values)
-{
-    QStringList out;
-    for (const char* v : values)
-        out << QStringLiteral("-o") << QString::fromUtf8(v);
-    return out;
-}
-
-const QStringList fixedOptions = o({"fit-to-page=false", "print-scaling=none", "number-up=1", "scaling=100"})
-                                 + QStringList{QStringLiteral("-n"), QStringLiteral("1")};
-
-Preset preset(double w, double h, double border, qint64 quality = 1, const char* media = "Glossy")
-{
-    Preset p;
-    p.name = QStringLiteral("10x15");
-    p.width = w;
-    p.height = h;
-    p.left = p.top = p.right = p.bottom = border;
-    p.quality = quality;
-    p.media = QString::fromUtf8(media);
-    return p;
-}
+using PrinterFixture::fixedOptions;
+using PrinterFixture::o;
+using PrinterFixture::preset;
 
 // Polls until `done` holds; the harness prints a page in about two seconds.
 bool eventually(const std::function<bool()>& done, int seconds = 90)

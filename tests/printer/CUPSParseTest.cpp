@@ -2,12 +2,17 @@
 // (tests/cups-harness) and from broken ones written by hand.
 #include "model/Preset.h"
 #include "printer/CUPS.h"
+#include "printer/PrinterFixture.h"
 #include "printer/PrintGeometry.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
+
+using PrinterFixture::fixedOptions;
+using PrinterFixture::o;
+using PrinterFixture::preset;
 
 QString fixture(const char* name)
 {
@@ -258,30 +263,6 @@ protected:
         {QStringLiteral("MediaType"), {QStringLiteral("Glossy"), QStringLiteral("Luster"), QStringLiteral("Matte")}},
         {QStringLiteral("EPIJ_ColorAdjust"), {QStringLiteral("Off"), QStringLiteral("On")}},
     };
-    const QStringList fixed{QStringLiteral("-o"), QStringLiteral("fit-to-page=false"),
-                            QStringLiteral("-o"), QStringLiteral("print-scaling=none"),
-                            QStringLiteral("-o"), QStringLiteral("number-up=1"),
-                            QStringLiteral("-o"), QStringLiteral("scaling=100"),
-                            QStringLiteral("-n"), QStringLiteral("1")};
-
-    static Preset preset(double w, double h, double border, qint64 quality = 1, const char* media = "Glossy")
-    {
-        Preset p;
-        p.name = QStringLiteral("Test");
-        p.width = w;
-        p.height = h;
-        p.left = p.top = p.right = p.bottom = border;
-        p.quality = quality;
-        p.media = QString::fromUtf8(media);
-        return p;
-    }
-    static QStringList o(std::initializer_list<const char*> values)
-    {
-        QStringList out;
-        for (const char* v : values)
-            out << QStringLiteral("-o") << QString::fromUtf8(v);
-        return out;
-    }
 };
 
 TEST_F(JobOptionsTest, RollWithoutDriverSizeFallsBackToCustom)
@@ -290,7 +271,7 @@ TEST_F(JobOptionsTest, RollWithoutDriverSizeFallsBackToCustom)
     const QStringList got = CUPS::jobOptions(p, PrintGeometry::make(p, 152), true, QString(), d700);
     EXPECT_EQ(got, o({"PageSize=Custom.430.8661x289.1339", "media=Custom.430.8661x289.1339",
                       "orientation-requested=3"})
-                       + fixed
+                       + fixedOptions
                        + o({"AP_ColorMatchingMode=AP_ApplicationColorMatching", "EPIJ_Qual=Standard",
                             "MediaType=Glossy", "EPIJ_ColorAdjust=Off"}));
 
@@ -313,7 +294,7 @@ TEST_F(JobOptionsTest, QueueChoicesThatDoNotFit)
     // high quality wanted, none offered; Satin is no media type of the queue
     EXPECT_EQ(got, o({"PageSize=Custom.430.8661x289.1339", "media=Custom.430.8661x289.1339",
                       "orientation-requested=3"})
-                       + fixed + o({"ColorCorrection=NONE", "ColorManagement=Off"}));
+                       + fixedOptions + o({"ColorCorrection=NONE", "ColorManagement=Off"}));
 
     // upper-case choices match whatever the user's locale (no Turkish dotless i)
     const Preset glossy = preset(152, 102, 0, 2, "Glossy");
@@ -335,13 +316,13 @@ TEST_F(JobOptionsTest, SheetPapers)
     const Preset p = preset(127, 178, 0);
     const PaperSize a4{QStringLiteral("A4"), QStringLiteral("A4"), 210, 297, 3, 3, 3, 5};
     EXPECT_EQ(CUPS::jobOptions(p, PrintGeometry::make(p, 152, a4), false, QString(), {}),
-              o({"media=A4", "PageSize=A4"}) + fixed);
+              o({"media=A4", "PageSize=A4"}) + fixedOptions);
 
     PaperSize custom{QStringLiteral("Custom.100x150"), QStringLiteral("100 × 150"), 100, 150};
     custom.custom = true;
     const Preset small = preset(100, 150, 0);
     EXPECT_EQ(CUPS::jobOptions(small, PrintGeometry::make(small, 152, custom), false, QString(), {}),
-              o({"PageSize=Custom.283.4646x425.1969"}) + fixed);
+              o({"PageSize=Custom.283.4646x425.1969"}) + fixedOptions);
 }
 
 TEST_F(JobOptionsTest, RollSizeFromTheDriver)

@@ -1,4 +1,5 @@
 #include "printer/PPD.h"
+#include "printer/PrinterFixture.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -178,15 +179,7 @@ TEST(PPD, LandscapeEntryIsStoredPortraitWithItsMarginsTurned)
     EXPECT_NEAR(g.bottom, 20 * kPt, 1e-9);
 }
 
-Preset preset(double w, double h, double border)
-{
-    Preset p;
-    p.name = QStringLiteral("P");
-    p.width = w;
-    p.height = h;
-    p.left = p.top = p.right = p.bottom = border;
-    return p;
-}
+using PrinterFixture::preset;
 
 TEST(PPD, Best)
 {
