@@ -213,21 +213,16 @@ bool SimPrinter::cancel(qint64 id)
     return true;
 }
 
-bool SimPrinter::hold(qint64 id)
-{
-    std::lock_guard lock(m_lock);
-    tick();
-    if (const auto it = m_jobs.find(id); it != m_jobs.end())
-        it->held = true;
-    return true;
-}
+bool SimPrinter::hold(qint64 id) { return setHeld(id, true); }
 
-bool SimPrinter::release(qint64 id)
+bool SimPrinter::release(qint64 id) { return setHeld(id, false); }
+
+bool SimPrinter::setHeld(qint64 id, bool held)
 {
     std::lock_guard lock(m_lock);
-    tick();
+    tick(); // progress up to now counts under the old state
     if (const auto it = m_jobs.find(id); it != m_jobs.end())
-        it->held = false;
+        it->held = held;
     return true;
 }
 

@@ -80,6 +80,7 @@ public:
 
 private:
     void tick(); // with m_lock held
+    bool setHeld(qint64 job, bool held);
     bool blocked() const;
     static bool SimPrinter::*condition(const QString& key); // null for other keys
 
