@@ -440,12 +440,7 @@ std::optional<qint64> jobNumber(const QString& queue, const QString& lpOutput)
     const QRegularExpression re(QRegularExpression::escape(queue) + QStringLiteral("-(\\d+)"),
                                 QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(lpOutput);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QStringList pieces = m.captured(0).split(QLatin1Char('-'), Qt::SkipEmptyParts);
-    if (pieces.isEmpty())
-        return std::nullopt;
-    return decimal(pieces.last());
+    return m.hasMatch() ? decimal(m.captured(1)) : std::nullopt;
 }
 
 qint64 submit(const QString& queue, const QString& pdf, const QString& title, const QStringList& options)
