@@ -48,8 +48,9 @@ QList<double> numbers(const QString& value)
 {
     QString unquoted = value;
     unquoted.remove(QLatin1Char('"'));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QList<double> out;
-    for (const QString& piece : unquoted.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+    for (const QString& piece : unquoted.split(blanks, Qt::SkipEmptyParts)) {
         if (auto v = readNumber(piece))
             out.append(*v);
     }
