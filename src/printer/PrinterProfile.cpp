@@ -1,21 +1,19 @@
 #include "printer/PrinterProfile.h"
 
 #include "model/Shell.h"
+#include "printer/CUPS.h"
 #include "printer/SimPrinter.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-const QString kLpoptions = QStringLiteral("/usr/bin/lpoptions");
 constexpr double kLpoptionsTimeout = 10;
 
 } // namespace
 
 QString PrinterProfile::title() const
 {
-    if (kind.isRoll())
-        return kind.title();
     if (kind == PrinterKind::sheet)
         return makeModel.isEmpty() ? queue : makeModel;
     return kind.title();
@@ -57,7 +55,7 @@ PrinterProfile PrinterProfile::load(const QString& queue, const QString& device,
         profile.makeModel = makeModel;
     } else {
         // Only the listing matters; a failed run leaves nothing usable in it.
-        const ShellResult r = shell(kLpoptions, {QStringLiteral("-p"), queue}, std::nullopt, kLpoptionsTimeout);
+        const ShellResult r = shell(CUPS::lpoptions, {QStringLiteral("-p"), queue}, std::nullopt, kLpoptionsTimeout);
         profile.makeModel = makeModelFromOptions(r.out);
     }
     // The simulated queue's name would say D700 whatever model it plays.
