@@ -305,7 +305,7 @@ std::optional<PrinterInfo> autoD700()
         if (p.kind().isRoll() || SimPrinter::handles(p.name))
             rolls.append(p);
     for (const PrinterInfo& p : rolls)
-        if (p.device.toLower().startsWith(QLatin1String("usb://")))
+        if (p.isUSB())
             return p;
     if (!rolls.isEmpty())
         return rolls.first();
