@@ -5,7 +5,6 @@
 #include "model/TextHelpers.h"
 
 #include <QFile>
-#include <QJsonDocument>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -58,8 +57,15 @@ QString errorMessage(sqlite3* db)
     return text ? QString::fromUtf8(text) : QStringLiteral("?");
 }
 
-const QString kActiveStates = QStringLiteral(
-    "'draft','ready','rendering','submitted','paused','failed','uncertain'");
+// The raw values of the active states as an SQL list: "'draft','ready',…".
+QString activeStatesList()
+{
+    QStringList quoted;
+    for (const OrderState state : OrderState::allCases())
+        if (state.isActive())
+            quoted << QLatin1Char('\'') + state.rawValue() + QLatin1Char('\'');
+    return quoted.join(u',');
+}
 
 } // namespace
 
@@ -176,13 +182,8 @@ QList<Order> ArchiveDB::rows(const QString& sql, const Binder& bind, qsizetype* 
             continue;
         }
         try {
-            const QJsonDocument doc = QJsonDocument::fromJson(
-                QByteArray::fromRawData(static_cast<const char*>(blob), size));
-            if (!doc.isObject()) {
-                ++skipped;
-                continue;
-            }
-            out.append(Order::fromJson(doc.object()));
+            out.append(Order::fromJson(
+                Json::parseObject(QByteArray::fromRawData(static_cast<const char*>(blob), size))));
         } catch (const std::exception&) {
             ++skipped; // one damaged snapshot hides one order, nothing else
         }
@@ -198,7 +199,8 @@ QList<Order> ArchiveDB::rows(const QString& sql, const Binder& bind, qsizetype* 
 
 QList<Order> ArchiveDB::activeAndRecent(int limit)
 {
-    const QString sql = QStringLiteral("SELECT snapshot FROM orders WHERE state IN (") + kActiveStates
+    static const QString active = activeStatesList();
+    const QString sql = QStringLiteral("SELECT snapshot FROM orders WHERE state IN (") + active
         + QStringLiteral(") OR id IN (SELECT id FROM orders ORDER BY created DESC LIMIT ")
         + QString::number(limit) + QStringLiteral(") ORDER BY created DESC");
     return rows(sql, {});
