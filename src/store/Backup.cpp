@@ -463,16 +463,7 @@ RestoreResult restore(const QString& from, const Storage& into, const QString& t
         throw AppError(QStringLiteral("Yedekteki LATEST geçerli bir yedek adı taşımıyor; geri yükleme yapılmadı."));
     const QString snap = base + QStringLiteral("/snapshots/") + *latest;
 
-    const std::optional<Manifest> manifest = [&]() -> std::optional<Manifest> {
-        QFile file(snap + QStringLiteral("/manifest.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        try {
-            return Manifest::fromJson(Json::parseObject(file.readAll()));
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    }();
+    const std::optional<Manifest> manifest = readJsonFile<Manifest>(snap + QStringLiteral("/manifest.json"));
     if (!manifest)
         throw AppError(QStringLiteral("Yedek bilgisi (manifest) eksik veya bozuk."));
 
