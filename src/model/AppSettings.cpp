@@ -1,10 +1,10 @@
 #include "model/AppSettings.h"
 
 #include "model/Json.h"
+#include "model/RecordHash.h"
 
 #include <QHash>
 #include <QJsonArray>
-#include <limits>
 
 namespace {
 
@@ -36,14 +36,6 @@ QStringList lenientStrings(const QJsonObject& o, const char* key)
     return out;
 }
 
-QJsonArray strings(const QStringList& list)
-{
-    QJsonArray a;
-    for (const QString& s : list)
-        a.append(s);
-    return a;
-}
-
 } // namespace
 
 QJsonObject AppSettings::toJson() const
@@ -65,7 +57,7 @@ QJsonObject AppSettings::toJson() const
         {QStringLiteral("userAppPath"), userAppPath},
         {QStringLiteral("pricing"), pricing},
         {QStringLiteral("lastInks"), Json::array(lastInks, [](const InkLevel& i) { return i.toJson(); })},
-        {QStringLiteral("maintenanceLog"), strings(maintenanceLog)},
+        {QStringLiteral("maintenanceLog"), QJsonArray::fromStringList(maintenanceLog)},
         {QStringLiteral("customPapers"), Json::array(customPapers, [](const PaperSize& p) { return p.toJson(); })},
         {QStringLiteral("sheetPaper"), sheetPaper},
     };
@@ -107,15 +99,13 @@ AppSettings AppSettings::fromJson(const QJsonValue& v)
 
 size_t qHash(const AppSettings& s, size_t seed)
 {
-    const auto date = [](const std::optional<QDateTime>& d) {
-        return d ? d->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
-    };
     seed = qHashMulti(seed, s.printerQueue, s.pdfMode, s.pdfFolder, s.backupFolder, s.autoBackup,
-                      s.rollWidth, s.verifyGrid, s.sortByName, s.shopName, s.shopPhone, s.currency,
-                      bool(s.lastBackup), date(s.lastBackup), s.nextOrderNumber);
-    seed = qHashMulti(seed, s.startWithICCProof, s.userAppPath, s.pricing);
-    seed = qHashRange(s.lastInks.begin(), s.lastInks.end(), seed);
-    seed = qHashMulti(seed, bool(s.lastInkDate), date(s.lastInkDate), s.maintenanceLog);
-    seed = qHashRange(s.customPapers.begin(), s.customPapers.end(), seed);
+                      s.rollWidth, s.verifyGrid, s.sortByName, s.shopName, s.shopPhone, s.currency);
+    seed = hashOptional(s.lastBackup, seed);
+    seed = qHashMulti(seed, s.nextOrderNumber, s.startWithICCProof, s.userAppPath, s.pricing);
+    seed = hashList(s.lastInks, seed);
+    seed = hashOptional(s.lastInkDate, seed);
+    seed = qHashMulti(seed, s.maintenanceLog);
+    seed = hashList(s.customPapers, seed);
     return qHashMulti(seed, s.sheetPaper);
 }
