@@ -2,6 +2,7 @@
 
 #include "model/CorrectionPreset.h"
 #include "model/Json.h"
+#include "model/NameMatch.h"
 #include "model/Preset.h"
 #include "store/BackupZip.h"
 #include "store/Sha256.h"
@@ -225,15 +226,15 @@ qint64 mergePresets(const QList<Preset>& incoming, const Storage& into)
     QSet<QString> names;
     for (const Preset& p : list) {
         next = std::max(next, p.id + 1);
-        names.insert(p.name);
+        names.insert(nameKey(p.name));
     }
     qint64 added = 0;
     for (Preset p : incoming) {
-        if (names.contains(p.name))
+        if (names.contains(nameKey(p.name)))
             continue;
         p.id = next++;
         p.isDefault = false;
-        names.insert(p.name);
+        names.insert(nameKey(p.name));
         list.append(p);
         ++added;
     }
@@ -247,17 +248,17 @@ qint64 mergeCorrections(const QList<CorrectionPreset>& incoming, const Storage& 
     QSet<QString> names;
     QSet<QUuid> ids;
     for (const CorrectionPreset& c : list) {
-        names.insert(c.name);
+        names.insert(nameKey(c.name));
         ids.insert(c.id);
     }
     qint64 added = 0;
     for (CorrectionPreset c : incoming) {
-        if (names.contains(c.name))
+        if (names.contains(nameKey(c.name)))
             continue;
         // Two entries with one id would make the library edit the wrong one.
         if (ids.contains(c.id))
             c.id = QUuid::createUuid();
-        names.insert(c.name);
+        names.insert(nameKey(c.name));
         ids.insert(c.id);
         list.append(c);
         ++added;

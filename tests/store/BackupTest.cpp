@@ -626,6 +626,12 @@ TEST_F(BackupTest, PresetAndCorrectionMerges)
         ids.insert(c.id);
     EXPECT_EQ(ids.size(), 4);
 
+    // Names match as the operator sees them: a decomposed "ş" is the same name.
+    auto decomposed = newShop(QStringLiteral("ayrık"));
+    decomposed->storage.save(QList<CorrectionPreset>{correction(QStringLiteral("Kıs\u0327"))},
+                             QStringLiteral("corrections.json"));
+    EXPECT_EQ(Backup::restore(to, decomposed->storage, systemTemp).corrections, 2);
+
     // A presets file of the archive that cannot be read is never replaced.
     auto damaged = newShop(QStringLiteral("hasarlı"));
     writeBytes(damaged->storage.root() + QStringLiteral("/presets.json"), "[{\"id\": 1, \"name\": ");
