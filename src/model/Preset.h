@@ -41,6 +41,9 @@ struct Preset {
     bool isTemplate = false; // JSON "template"
     Adjustments initial{};
 
+    // A negative border lets the picture run past that paper edge.
+    bool isBorderless() const { return left < 0 || top < 0 || right < 0 || bottom < 0; }
+
     QString sizeText() const;    // "102 × 152 mm"
     QString borderText() const;  // left; top; right; bottom
     QString qualityText() const; // "Standart" / "Yüksek"

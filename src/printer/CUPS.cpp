@@ -366,7 +366,7 @@ QStringList jobOptions(const Preset& preset, const PrintGeometry& geometry, bool
             args << o << QStringLiteral("media=") + paper->name << o << QStringLiteral("PageSize=") + paper->name;
         }
     } else {
-        const bool borderless = preset.left < 0 || preset.top < 0 || preset.right < 0 || preset.bottom < 0;
+        const bool borderless = preset.isBorderless();
         QString size = PPD::rollPageSize(geometry, borderless, ppd).value_or(QString());
         if (size.isEmpty()) {
             const QSizeF pt = geometry.pagePoints();

@@ -300,7 +300,7 @@ std::optional<PaperSize> best(const Preset& preset, const QList<PaperSize>& pape
 {
     const double shortSide = std::min(preset.width, preset.height);
     const double longSide = std::max(preset.width, preset.height);
-    const bool wantsBorderless = preset.left < 0 || preset.top < 0 || preset.right < 0 || preset.bottom < 0;
+    const bool wantsBorderless = preset.isBorderless();
 
     std::optional<PaperSize> firstExact;
     for (const PaperSize& p : papers) {
