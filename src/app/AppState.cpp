@@ -123,9 +123,11 @@ void AppState::recoverAfterLaunch()
     const std::optional<SubmitMarker> marker = SubmitMarker::read(spool);
     QDir(spool).removeRecursively();
 
+    bool recovered = false;
     for (const Order& order : std::as_const(m_orders)) {
         if (order.state != OrderState::rendering)
             continue;
+        recovered = true;
         Order copy = order;
         if (marker && marker->id == order.id) {
             // It may have reached CUPS: never print it again by itself.
@@ -145,7 +147,8 @@ void AppState::recoverAfterLaunch()
             // Read back unchanged; the next start tries again.
         }
     }
-    reloadOrders();
+    if (recovered)
+        reloadOrders();
 }
 
 void AppState::startTimers()
