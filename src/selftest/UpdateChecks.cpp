@@ -66,7 +66,7 @@ UpdateInfo manifest(const QString& url, const QString& sig)
 
 QString signature(const TestKey& key, const QString& url)
 {
-    return b64(key.sign((kVersion + QLatin1Char('|') + url + QLatin1Char('|') + kDigest).toUtf8()));
+    return b64(key.sign(manifest(url, QString()).signedMessage()));
 }
 
 } // namespace
