@@ -52,8 +52,9 @@ struct SettingsPackage {
     static Counts import(const QByteArray& data, AppSettings& settings, QList<Preset>& presets,
                          QList<CorrectionPreset>& corrections);
 
-    // Whole-file helpers for the package file. Both throw AppError naming
-    // the file; the write replaces the target atomically.
+    // Whole-file helpers for the package file and any other file read or
+    // written whole. Both throw AppError naming the file; the write replaces
+    // the target atomically.
     static QByteArray readFile(const QString& path);
     static void writeFile(const QString& path, const QByteArray& bytes);
 };

@@ -1,5 +1,6 @@
 #include "selftest/RenderChecks.h"
 
+#include "app/SettingsPackage.h"
 #include "model/AppError.h"
 #include "render/Renderer.h"
 #include "store/Sha256.h"
@@ -7,10 +8,8 @@
 
 #include <QColorSpace>
 #include <QDir>
-#include <QFile>
 #include <QPainter>
 #include <QPdfDocument>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdlib>
@@ -44,31 +43,13 @@ std::optional<int> pageCount(const QString& path)
     return doc.pageCount();
 }
 
-QByteArray readWhole(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(fileError(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppError(fileError(path, file.errorString()));
-    return bytes;
-}
-
-void writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError(fileError(path, file.errorString()));
-}
-
 // Leaves the test PDF and a JPEG of its first page where the caller asked.
 void keepOutput(const QString& folder, const QString& pdf, const QImage& page)
 {
     if (!QDir().mkpath(folder))
         throw AppError(fileError(folder, QStringLiteral("klasör oluşturulamadı")));
     const QDir out(folder);
-    writeWhole(out.filePath(QStringLiteral("10x15-yatay-baski.pdf")), readWhole(pdf));
+    SettingsPackage::writeFile(out.filePath(QStringLiteral("10x15-yatay-baski.pdf")), SettingsPackage::readFile(pdf));
     Renderer::shared().writeJPEG(page, out.filePath(QStringLiteral("10x15-yatay-baski.jpg")), 72);
 }
 

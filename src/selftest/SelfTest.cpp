@@ -1,5 +1,6 @@
 #include "selftest/SelfTest.h"
 
+#include "app/SettingsPackage.h"
 #include "model/AppError.h"
 #include "model/Json.h"
 #include "render/Renderer.h"
@@ -16,7 +17,6 @@
 #include <QColorSpace>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QUuid>
@@ -140,12 +140,7 @@ void presetsCheck(const QString& path)
     // read and decode whole, or the check would pass on a damaged file.
     if (!path.isEmpty() && QFileInfo::exists(path)) {
         try {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw AppError(file.errorString());
-            const QByteArray bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                throw AppError(file.errorString());
+            const QByteArray bytes = SettingsPackage::readFile(path);
             count = StorageCoding::decode<QList<Preset>>(Json::parse(bytes)).size();
         } catch (const std::exception&) {
             ok = false;
