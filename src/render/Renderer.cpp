@@ -155,16 +155,51 @@ std::optional<QSize> Renderer::imageSize(const QString& path)
     }
 }
 
+namespace {
+
+// The displayed size of a photo that may be decoded; throws the refusals
+// that come before any decoding.
+QSize decodableSize(const QString& path)
+{
+    const std::optional<QSize> size = Renderer::imageSize(path);
+    if (!size)
+        throw AppError(QFileInfo(path).fileName() + QStringLiteral(" okunamadı veya desteklenmeyen biçim."));
+    if (double(size->width()) * double(size->height()) > Renderer::kMaxSourcePixels)
+        throw AppError(QFileInfo(path).fileName() + QStringLiteral(" çok büyük (400 MP üstü)."));
+    return *size;
+}
+
+// The whole file read once from top to bottom: a damaged file fails when
+// its pixels are computed (a random-access read would only warn).
+VImage strictDecode(const QString& path)
+{
+    return VImage::new_from_source(
+        sourceFor(path), "",
+        VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_ERROR));
+}
+
+AppError openError(const QString& path)
+{
+    return AppError(QFileInfo(path).fileName() + QStringLiteral(" açılamadı."));
+}
+
+// The whole photo decoded into the held copy, so that a damaged file fails here.
+VImage fullImage(const QString& path)
+{
+    try {
+        return toLinear(materialised(strictDecode(path)).autorot());
+    } catch (const vips::VError&) {
+        throw openError(path);
+    }
+}
+
+} // namespace
+
 VImage Renderer::load(const QString& path, std::optional<double> maxPixels) const
 {
-    const QString name = QFileInfo(path).fileName();
-    const std::optional<QSize> size = imageSize(path);
-    if (!size)
-        throw AppError(name + QStringLiteral(" okunamadı veya desteklenmeyen biçim."));
-    if (double(size->width()) * double(size->height()) > kMaxSourcePixels)
-        throw AppError(name + QStringLiteral(" çok büyük (400 MP üstü)."));
+    const QSize size = decodableSize(path);
 
-    const int longSide = std::max(size->width(), size->height());
+    const int longSide = std::max(size.width(), size.height());
     if (maxPixels && longSide > *maxPixels) {
         const double limit = std::trunc(*maxPixels);
         if (limit >= 1 && limit < INT_MAX) {
@@ -183,17 +218,7 @@ VImage Renderer::load(const QString& path, std::optional<double> maxPixels) cons
         }
     }
 
-    try {
-        // Read once from top to bottom into the held copy: a damaged file
-        // fails here (a random-access read would only warn).
-        const VImage decoded = VImage::new_from_source(sourceFor(path), "",
-                                                       VImage::option()
-                                                           ->set("access", VIPS_ACCESS_SEQUENTIAL)
-                                                           ->set("fail_on", VIPS_FAIL_ON_ERROR));
-        return toLinear(materialised(decoded).autorot());
-    } catch (const vips::VError&) {
-        throw AppError(name + QStringLiteral(" açılamadı."));
-    }
+    return fullImage(path);
 }
 
 VImage Renderer::corrected(const VImage& image, const Adjustments& a, double presetSharpness) const
@@ -337,57 +362,29 @@ VImage Renderer::skinSmoothed(const VImage& image, double amount) const
         .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
 }
 
-namespace {
-
-// The whole factor of a box shrink before a Lanczos resample finishes a
-// reduction by f: the box average is cheap, while a Lanczos kernel as wide as
-// the whole reduction costs several times more (and a very wide one can
-// stall). At least 1.3 is left for the Lanczos kernel.
-int boxFactor(double f)
-{
-    return f >= 4 ? int(f / 2) : f >= 2.6 ? 2 : 1;
-}
-
-} // namespace
-
 VImage Renderer::loadReduced(const QString& path, const std::function<QSize(QSize)>& sizeFor) const
 {
-    const QString name = QFileInfo(path).fileName();
-    const std::optional<QSize> size = imageSize(path);
-    if (!size)
-        throw AppError(name + QStringLiteral(" okunamadı veya desteklenmeyen biçim."));
-    if (double(size->width()) * double(size->height()) > kMaxSourcePixels)
-        throw AppError(name + QStringLiteral(" çok büyük (400 MP üstü)."));
-    const QSize target = sizeFor(*size);
-    if (target.width() < 1 || target.height() < 1 || target.width() > size->width()
-        || target.height() > size->height() || target == *size)
-        return load(path);
+    const QSize size = decodableSize(path);
+    const QSize target = sizeFor(size);
+    if (target.width() < 1 || target.height() < 1 || target.width() > size.width()
+        || target.height() > size.height() || target == size)
+        return fullImage(path);
 
     try {
         // Decoded in one pass straight into the reduction: only the reduced
         // copy is ever held (a 400-megapixel photo needs no temporary file),
         // and a damaged file fails here. The reduction works in the stored
         // orientation, which is then applied to the small copy.
-        const VImage decoded = VImage::new_from_source(sourceFor(path), "",
-                                                       VImage::option()
-                                                           ->set("access", VIPS_ACCESS_SEQUENTIAL)
-                                                           ->set("fail_on", VIPS_FAIL_ON_ERROR));
+        const VImage decoded = strictDecode(path);
         const bool swap = vips_image_get_orientation_swap(decoded.get_image());
         const int w = swap ? target.height() : target.width();
         const int h = swap ? target.width() : target.height();
         const bool alpha = decoded.has_alpha();
-        VImage out = alpha ? decoded.premultiply() : decoded;
-        const int bx = boxFactor(double(out.width()) / w), by = boxFactor(double(out.height()) / h);
-        if (bx > 1 || by > 1)
-            out = out.shrink(bx, by);
-        if (out.width() != w || out.height() != h)
-            out = out.resize(double(w) / out.width(), VImage::option()->set("vscale", double(h) / out.height()));
-        if (out.width() != w || out.height() != h)
-            out = out.embed(0, 0, w, h, VImage::option()->set("extend", VIPS_EXTEND_COPY));
+        VImage out = Filters::resized(alpha ? decoded.premultiply() : decoded, w, h);
         if (alpha)
             out = out.unpremultiply().cast(decoded.format());
         return toLinear(out.copy_memory().autorot());
     } catch (const vips::VError&) {
-        throw AppError(name + QStringLiteral(" açılamadı."));
+        throw openError(path);
     }
 }
