@@ -140,6 +140,17 @@ constexpr Mat3 kRgbToXyz{{{0.4124564, 0.3575761, 0.1804375},
                           {0.0193339, 0.1191920, 0.9503041}}};
 constexpr Mat3 kBradford{{{0.8951, 0.2664, -0.1614}, {-0.7502, 1.7135, 0.0367}, {0.0389, -0.0685, 1.0296}}};
 
+// The whole factor of a box shrink before the Lanczos resample of a
+// reduction by f: the box average is cheap, while a Lanczos kernel as wide as
+// the whole reduction costs several times more on a full-size photo (and a
+// very wide one can stall). At least 1.3 is left for the Lanczos kernel.
+int boxFactor(double f)
+{
+    if (f >= 4)
+        return int(f / 2);
+    return f >= 2.6 ? 2 : 1;
+}
+
 } // namespace
 
 namespace Filters {
@@ -334,6 +345,23 @@ VImage downscaled(const VImage& in, int maxSide)
     const int side = std::max(out.width(), out.height());
     if (side > maxSide)
         out = out.resize(double(maxSide) / side);
+    return out;
+}
+
+VImage resized(const VImage& in, int width, int height)
+{
+    if (in.width() == width && in.height() == height)
+        return in;
+    VImage out = in;
+    const int bx = boxFactor(double(in.width()) / width);
+    const int by = boxFactor(double(in.height()) / height);
+    if (bx > 1 || by > 1)
+        out = out.shrink(bx, by);
+    if (out.width() != width || out.height() != height)
+        out = out.resize(double(width) / out.width(),
+                         VImage::option()->set("vscale", double(height) / out.height()));
+    if (out.width() != width || out.height() != height)
+        out = out.embed(0, 0, width, height, VImage::option()->set("extend", VIPS_EXTEND_COPY));
     return out;
 }
 

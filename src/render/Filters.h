@@ -82,4 +82,9 @@ vips::VImage blendWithMask(const vips::VImage& in, const vips::VImage& backgroun
 // and a final resample; the image itself when it is small enough already.
 vips::VImage downscaled(const vips::VImage& in, int maxSide);
 
+// Resampled to exactly width × height (reductions or enlargements): a box
+// shrink by a whole factor first, then a Lanczos resample. Returns `in`
+// itself when it has that size already.
+vips::VImage resized(const vips::VImage& in, int width, int height);
+
 } // namespace Filters

@@ -11,6 +11,7 @@
 #include "model/PhotoItem.h"
 #include "model/Preset.h"
 #include "printer/PrintGeometry.h"
+#include "render/Filters.h"
 #include "render/OutputTransform.h"
 #include "render/PageLayout.h"
 #include "render/ThumbnailCache.h"
@@ -52,35 +53,6 @@ VipsAngle clockwise(int quarterTurns)
 VImage scRGB(const VImage& in)
 {
     return in.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
-}
-
-// The whole factor of a box shrink before the Lanczos resample of a
-// reduction by f: the box average is cheap, while a Lanczos kernel as wide as
-// the whole reduction costs several times more on a full-size photo (and a
-// very wide one can stall). At least 1.3 is left for the Lanczos kernel.
-int boxFactor(double f)
-{
-    if (f >= 4)
-        return int(f / 2);
-    return f >= 2.6 ? 2 : 1;
-}
-
-// Exactly tw × th pixels.
-VImage resized(const VImage& in, int tw, int th)
-{
-    if (in.width() == tw && in.height() == th)
-        return in;
-    VImage out = in;
-    const int bx = boxFactor(double(in.width()) / tw);
-    const int by = boxFactor(double(in.height()) / th);
-    if (bx > 1 || by > 1)
-        out = out.shrink(bx, by);
-    if (out.width() != tw || out.height() != th)
-        out = out.resize(double(tw) / out.width(),
-                         VImage::option()->set("vscale", double(th) / out.height()));
-    if (out.width() != tw || out.height() != th)
-        out = out.embed(0, 0, tw, th, VImage::option()->set("extend", VIPS_EXTEND_COPY));
-    return out;
 }
 
 // The rectangle `r` of a w × h raster, in that raster turned back by q
@@ -160,8 +132,8 @@ VImage straightened(const VImage& in, double degrees)
 VImage scaled(const VImage& in, int tw, int th)
 {
     if (in.bands() < 4)
-        return resized(in, tw, th);
-    return scRGB(resized(in.premultiply(), tw, th).unpremultiply().cast(VIPS_FORMAT_FLOAT));
+        return Filters::resized(in, tw, th);
+    return scRGB(Filters::resized(in.premultiply(), tw, th).unpremultiply().cast(VIPS_FORMAT_FLOAT));
 }
 
 // The photo at tw × th with its correction. A photo reduced for the page is
