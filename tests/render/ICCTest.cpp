@@ -1,25 +1,20 @@
 // Finding the printer maker's ICC profile in driver folders laid out by the test.
 #include "render/ICC.h"
 
+#include "render/ColorSpace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <lcms2.h>
-
 namespace {
 
+// lcms2's built-in sRGB profile.
 QByteArray validProfile()
 {
-    cmsHPROFILE p = cmsCreate_sRGBProfile();
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(p, nullptr, &size);
-    QByteArray data(int(size), '\0');
-    cmsSaveProfileToMem(p, data.data(), &size);
-    cmsCloseProfile(p);
-    return data;
+    return ColorSpace::sRGB().iccData();
 }
 
 class ICCTest : public ::testing::Test {
