@@ -249,22 +249,29 @@ void BM_PrintOrderProfile(benchmark::State& state)
     printOrder(state, typical(), printerProfile());
 }
 
+// Writes the order's PDF once per iteration, timed by hand, and reports the
+// peak memory of the last write.
+void writeTimed(benchmark::State& state, const Order& o, const QString& target)
+{
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeak();
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(Renderer::shared().writePDF(o, *shop().storage, target));
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        peak = peakMB();
+    }
+    state.counters["peak_MB"] = peak;
+}
+
 // One photo as 1 copy and as 5000 copies: time, memory and file size.
 void BM_Copies(benchmark::State& state)
 {
     Shop& s = shop();
     const Order o = s.order(typical(), state.range(0), 1);
     const QString target = s.root.filePath(QStringLiteral("copies.pdf"));
-    double peak = 0;
-    for (auto _ : state) {
-        resetPeak();
-        QElapsedTimer t;
-        t.start();
-        benchmark::DoNotOptimize(Renderer::shared().writePDF(o, *s.storage, target));
-        state.SetIterationTime(t.nsecsElapsed() / 1e9);
-        peak = peakMB();
-    }
-    state.counters["peak_MB"] = peak;
+    writeTimed(state, o, target);
     state.counters["pdf_MB"] = QFileInfo(target).size() / 1e6;
 }
 
@@ -275,17 +282,7 @@ void BM_HugePhoto(benchmark::State& state)
     const QString file = cameraFile(0, 20000, 20000);
     Order o = s.order(typical(), 1, 1);
     o.photos[0].asset = s.storage->importAsset(file);
-    const QString target = s.root.filePath(QStringLiteral("huge.pdf"));
-    double peak = 0;
-    for (auto _ : state) {
-        resetPeak();
-        QElapsedTimer t;
-        t.start();
-        benchmark::DoNotOptimize(Renderer::shared().writePDF(o, *s.storage, target));
-        state.SetIterationTime(t.nsecsElapsed() / 1e9);
-        peak = peakMB();
-    }
-    state.counters["peak_MB"] = peak;
+    writeTimed(state, o, s.root.filePath(QStringLiteral("huge.pdf")));
 }
 
 // 320-pixel thumbnails of the 20 files, cache emptied first, against a plain
