@@ -40,7 +40,7 @@ const QString corrupt = QStringLiteral("İndirilen dosya bozuk (SHA-256 tutmuyor
 const QString notOurs = QStringLiteral("Güncelleme paketi bu programa ait değil; kurulmadı.");
 const QString badFolderSignature = QStringLiteral("Güncelleme paketinin imzası bozuk; kurulmadı.");
 
-// Swift-like Int(text): optional sign, decimal digits only, no overflow.
+// A whole number as text: optional sign, decimal digits only, no overflow.
 qint64 versionPart(const QString& part)
 {
     QByteArray text = part.toUtf8();
