@@ -2,7 +2,12 @@
 
 #include "app/AppStateWork.h"
 #include "app/AppVersion.h"
+#include "app/BackupScheduler.h"
+#include "app/PrintQueue.h"
+#include "app/PrinterMonitor.h"
+#include "app/RenderBackend.h"
 #include "app/SubmitMarker.h"
+#include "model/AppError.h"
 #include "model/Json.h"
 #include "store/Backup.h"
 #include "store/Storage.h"
@@ -48,6 +53,12 @@ AppState::AppState(Storage& storage, AppServices services, QObject* parent)
         m_services.homeFolder = QDir::homePath();
     // Refresh, render, backup and a few job queries at once at most.
     m_pool.setMaxThreadCount(8);
+    // One job command at a time, in the order asked: a release never
+    // overtakes its hold.
+    m_commandLane.setMaxThreadCount(1);
+    m_monitor = std::make_unique<PrinterMonitor>(*this);
+    m_backups = std::make_unique<BackupScheduler>(*this);
+    m_queue = std::make_unique<PrintQueue>(*this);
 
     loadFiles();
     reloadOrders();
@@ -57,14 +68,15 @@ AppState::AppState(Storage& storage, AppServices services, QObject* parent)
 
 AppState::~AppState()
 {
-    for (Clock::Id id : {m_tickTimer, m_firstUpdateTimer, m_updateTimer, m_backupTimer})
+    for (Clock::Id id : {m_tickTimer, m_firstUpdateTimer, m_updateTimer})
         if (id)
             m_clock->cancel(id);
-    if (m_busyOrder)
-        m_stopFlag.set(*m_busyOrder);
+    // Stops a rendering order before the wait.
+    m_queue.reset();
     // Background tasks post their results to this object; they must end
     // before it does. Results still queued are discarded with it.
     m_pool.waitForDone();
+    m_commandLane.waitForDone();
 }
 
 // ---- creation -------------------------------------------------------------
@@ -172,10 +184,10 @@ void AppState::repeat(Clock::Id* slot, double seconds, void (AppState::*fn)())
     });
 }
 
-void AppState::runInBackground(std::function<std::function<void()>()> work)
+void AppState::runInBackground(std::function<std::function<void()>()> work, QThreadPool* pool)
 {
     ++m_inFlight;
-    m_pool.start([this, work = std::move(work)] {
+    (pool ? pool : &m_pool)->start([this, work = std::move(work)] {
         std::function<void()> done;
         try {
             done = work();
@@ -241,12 +253,31 @@ void AppState::setRunning(bool running)
     Q_EMIT runningChanged();
 }
 
-void AppState::setBanner(const std::optional<QString>& text)
+void AppState::publishBanner()
 {
+    const std::optional<QString> text = m_saveError ? m_saveError : m_commandError ? m_commandError : m_printerNotice;
     if (text == m_banner)
         return;
     m_banner = text;
     Q_EMIT bannerChanged();
+}
+
+void AppState::setSaveError(const std::optional<QString>& text)
+{
+    m_saveError = text;
+    publishBanner();
+}
+
+void AppState::setCommandError(const std::optional<QString>& text)
+{
+    m_commandError = text;
+    publishBanner();
+}
+
+void AppState::setPrinterNotice(const std::optional<QString>& text)
+{
+    m_printerNotice = text;
+    publishBanner();
 }
 
 void AppState::setToast(const std::optional<QString>& text)
@@ -356,33 +387,63 @@ void AppState::reloadOrders()
     setOrders(orders);
 }
 
-void AppState::saveSettingsFile()
+template <typename T>
+void AppState::saveFile(const T& value, const QString& name)
 {
     try {
-        m_storage.save(m_settings, settingsFile);
+        m_storage.save(value, name);
+    } catch (const std::exception& e) {
+        throw AppError(QStringLiteral("Kayıt yapılamadı: ") + errorText(e));
+    }
+}
+
+void AppState::saveSettingsQuietly()
+{
+    try {
+        saveFile(m_settings, settingsFile);
     } catch (const std::exception&) {
         // The values live in memory and are written with the next save.
     }
 }
 
-void AppState::saveSettings() { saveSettingsFile(); }
+void AppState::saveSettings() { saveFile(m_settings, settingsFile); }
 
 void AppState::savePresets()
 {
-    try {
-        m_storage.save(m_presets, presetsFile);
-    } catch (const std::exception&) {
-    }
+    // The backup is scheduled whether or not the file could be written.
     scheduleBackup();
+    saveFile(m_presets, presetsFile);
 }
 
 void AppState::saveCorrections()
 {
-    try {
-        m_storage.save(m_corrections, correctionsFile);
-    } catch (const std::exception&) {
-    }
     scheduleBackup();
+    saveFile(m_corrections, correctionsFile);
 }
 
 QString AppState::spoolFolder() const { return QDir(m_storage.root()).filePath(QStringLiteral("spool")); }
+
+// ---- parts ----------------------------------------------------------------
+
+void AppState::tick()
+{
+    m_monitor->refresh(false);
+    m_monitor->pollSubmitted();
+    m_queue->tick();
+}
+
+void AppState::start() { m_queue->start(); }
+void AppState::stop() { m_queue->stop(); }
+void AppState::togglePause(const QString& id) { m_queue->togglePause(id); }
+void AppState::moveToFront(const QString& id) { m_queue->moveToFront(id); }
+void AppState::cancel(const QString& id) { m_queue->cancel(id); }
+void AppState::retry(const QString& id) { m_queue->retry(id); }
+QString AppState::pdfFileName(const Order& order) { return PrintQueue::pdfFileName(order); }
+
+QString AppState::effectiveQueue() const { return m_monitor->effectiveQueue(); }
+void AppState::refreshPrinter(bool force) { m_monitor->refresh(force); }
+void AppState::pollSubmitted() { m_monitor->pollSubmitted(); }
+
+void AppState::scheduleBackup() { m_backups->schedule(); }
+void AppState::backupNow(bool silent) { m_backups->backupNow(silent); }
+bool AppState::backupPending() const { return m_backups->pending(); }

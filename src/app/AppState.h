@@ -2,15 +2,17 @@
 
 // The single central state of the running program: settings, presets,
 // corrections and the orders in memory with their files, the order
-// lifecycle, the START/STOP print queue, the printer picture with job
-// tracking, backup scheduling and the update check. Every member is read and
-// changed on the main thread; background work hands its results back there.
+// lifecycle, and the update check. The START/STOP print queue, the printer
+// picture with job tracking and the backup scheduling are parts it owns
+// (PrintQueue, PrinterMonitor, BackupScheduler); this class publishes their
+// fields and forwards the operator's operations to them. Every member is
+// read and changed on the main thread; background work hands its results
+// back there. Every operation a window calls either completes or throws
+// AppError with its Turkish text.
 
 #include "app/Clock.h"
 #include "app/CupsBackend.h"
-#include "app/RenderBackend.h"
 #include "app/SettingsPackage.h"
-#include "app/StopFlag.h"
 #include "app/UpdateInfo.h"
 #include "app/Updater.h"
 #include "model/Adjustments.h"
@@ -35,6 +37,10 @@
 #include <memory>
 #include <optional>
 
+class BackupScheduler;
+class PrintQueue;
+class PrinterMonitor;
+class RenderBackend;
 class Storage;
 
 // What the state uses of the world outside; each empty member takes the
@@ -83,7 +89,8 @@ public:
     void startTimers();
 
     // ---- published fields -------------------------------------------------
-    Storage& storage() const { return m_storage; }
+    Storage& storage() { return m_storage; }
+    const Storage& storage() const { return m_storage; }
     const AppSettings& settings() const { return m_settings; }
     // Changes the settings in memory; the writer saves them (saveSettings).
     void setSettings(const AppSettings& settings);
@@ -96,22 +103,17 @@ public:
     const std::optional<QString>& selection() const { return m_selection; }
     void setSelection(const std::optional<QString>& id);
     bool running() const { return m_running; }
-    // The queue switch alone, for the update installer; start() and stop()
-    // are the operator's.
-    void setRunning(bool running);
     const PrinterSnapshot& printer() const { return m_printer; }
     const QList<PrinterInfo>& printers() const { return m_printers; }
     const PrinterProfile& profile() const { return m_profile; }
+    // A failed archive write, else a failed printer command, else the
+    // printer notice of the last refresh.
     const std::optional<QString>& banner() const { return m_banner; }
-    void setBanner(const std::optional<QString>& text);
     const std::optional<QString>& toast() const { return m_toast; }
-    void setToast(const std::optional<QString>& text);
     const QString& backupStatus() const { return m_backupStatus; }
-    void setBackupStatus(const QString& text);
     const std::optional<UpdateInfo>& update() const { return m_update; }
     void setUpdate(const std::optional<UpdateInfo>& info);
     const QString& updateStatus() const { return m_updateStatus; }
-    void setUpdateStatus(const QString& text);
 
     // ---- derived values ---------------------------------------------------
     // Active orders: non-drafts by queue position, then drafts by creation.
@@ -127,7 +129,8 @@ public:
 
     // ---- files ------------------------------------------------------------
     void reloadOrders();
-    // Each writes its whole file; write errors are ignored.
+    // Each writes its whole file. Throws AppError ("Kayıt yapılamadı: …")
+    // when it could not be written; memory keeps the change.
     void saveSettings();
     void savePresets();     // then scheduleBackup()
     void saveCorrections(); // then scheduleBackup()
@@ -154,18 +157,26 @@ public:
     // Prices the order and stores it as a draft (completed and cancelled
     // orders keep their state); selects it. Throws AppError like confirm.
     void saveDraft(const Order& order);
+    // Throws AppError when the order could not be stored.
     void markCompleted(const QString& id, const QString& note);
     // A new, priced reprint draft with the next number; not stored.
     Order reprint(const Order& order);
     static Order reprintCopy(const Order& order, const QString& newID, double roll,
                              const QDateTime& now = QDateTime::currentDateTime());
+    // The archived order's customer details and paid mark. Throws AppError
+    // when the archive cannot read or store it.
     void updateInfo(const QString& id, const QString& customer, const QString& company,
                     const QString& phone, const QString& comment, bool paid);
+    // Throws AppError when the settings could not be written.
     void logMaintenance(const QString& text);
 
     // ---- print queue ------------------------------------------------------
     // The heartbeat: printer refresh, job polling, then dispatch.
     void tick();
+    // The operator's controls. Order states change at once; the CUPS
+    // commands they call for go out in the background in call order, and a
+    // failed one reaches the banner. Each throws AppError when an order
+    // could not be stored.
     void start();
     void stop();
     void togglePause(const QString& id);
@@ -187,7 +198,7 @@ public:
     // ---- backups and updates ---------------------------------------------
     void scheduleBackup();
     void backupNow(bool silent = false);
-    bool backupPending() const { return m_backupTimer != 0; }
+    bool backupPending() const;
     void checkUpdates(bool manual);
     // Asks the operator and installs `update`: refused while an order is
     // rendering or submitted; otherwise the queue stops and the progress
@@ -200,8 +211,9 @@ public:
     // to `path`, replacing it whole. Throws JsonError or AppError.
     void exportSettings(const QString& path) const;
     // Merges a settings package or a preset list read from `path` and saves
-    // the three files; returns what was added. Throws AppError, and then
-    // nothing has changed.
+    // the three files; returns what was added. Throws AppError: when the
+    // file cannot be read nothing has changed; when a file cannot be
+    // written memory keeps the import.
     SettingsPackage::Counts importSettings(const QString& path);
 
     // Background tasks whose results have not been applied yet.
@@ -227,9 +239,9 @@ Q_SIGNALS:
     void updateStatusChanged();
 
 private:
-    struct RenderJob;
-    struct RenderOutcome;
-    struct RefreshResult;
+    friend class PrintQueue;
+    friend class PrinterMonitor;
+    friend class BackupScheduler;
 
     // creation
     void loadFiles();
@@ -243,26 +255,28 @@ private:
     QDateTime now() const { return m_clock->now(); }
     void repeat(Clock::Id* slot, double seconds, void (AppState::*fn)());
     void autoUpdateCheck() { checkUpdates(false); }
-    void saveSettingsFile();
     void checkStillEditable(const Order& copy) const;
+    // persist, or AppError "Kayıt yapılamadı: …".
+    void store(const Order& order);
+    // Writes one setting file; AppError "Kayıt yapılamadı: …".
+    template <typename T>
+    void saveFile(const T& value, const QString& name);
+    // The settings file, a failure left for the next save to mend.
+    void saveSettingsQuietly();
 
-    // Runs `work` on the state's pool; the closure it returns (if any) runs
-    // afterwards on the main thread.
-    void runInBackground(std::function<std::function<void()>()> work);
+    // Outputs only the core sets.
+    void setRunning(bool running);
+    void setToast(const std::optional<QString>& text);
+    void setBackupStatus(const QString& text);
+    void setUpdateStatus(const QString& text);
+    void setSaveError(const std::optional<QString>& text);
+    void setCommandError(const std::optional<QString>& text);
+    void setPrinterNotice(const std::optional<QString>& text);
+    void publishBanner();
 
-    // queue
-    void dispatchNext();
-    void rendered(const std::shared_ptr<const RenderJob>& job, qint64 pages);
-    void finishRender(const RenderOutcome& outcome);
-
-    // printer
-    void startRefresh(bool force);
-    void applyRefresh(const RefreshResult& result);
-    void jobEnded(const QString& id, qint64 job, bool completed);
-
-    // backup
-    void backupEnded(const std::optional<QString>& snapshot, const QString& error, bool silent);
-    bool backupReachable(const QString& folder) const;
+    // Runs `work` on the state's pool (or, given, on `pool`); the closure it
+    // returns (if any) runs afterwards on the main thread.
+    void runInBackground(std::function<std::function<void()>()> work, QThreadPool* pool = nullptr);
 
     Storage& m_storage;
     AppServices m_services;
@@ -282,6 +296,9 @@ private:
     QList<PrinterInfo> m_printers;
     PrinterProfile m_profile;
     std::optional<QString> m_banner;
+    std::optional<QString> m_saveError;     // stays until a later save succeeds
+    std::optional<QString> m_commandError;  // stays until a later command succeeds
+    std::optional<QString> m_printerNotice; // replaced by every refresh
     std::optional<QString> m_toast;
     QString m_backupStatus;
     std::optional<UpdateInfo> m_update;
@@ -291,25 +308,14 @@ private:
     Clock::Id m_tickTimer = 0;
     Clock::Id m_firstUpdateTimer = 0;
     Clock::Id m_updateTimer = 0;
-    Clock::Id m_backupTimer = 0;
 
-    // queue
-    std::optional<QString> m_busyOrder;
-    QSet<QString> m_cancelRequested;
-    StopFlag m_stopFlag;
-
-    // printer
-    QDateTime m_lastPrinterCheck;       // invalid: the distant past
-    bool m_refreshing = false;
-    bool m_refreshAgain = false;        // a forced refresh asked for meanwhile
-    QString m_autoQueue;                // the roll queue the last refresh chose
-    QSet<QString> m_polling;            // orders whose job query is out
-
-    // backup
-    bool m_backingUp = false;
-    std::optional<bool> m_backupAgain;  // asked for meanwhile: its silent flag
-
-    // Background work of this state only; waited for on destruction.
+    // Background work of this state only; waited for on destruction. CUPS
+    // job commands go through a lane of their own, one at a time in order.
     QThreadPool m_pool;
+    QThreadPool m_commandLane;
     int m_inFlight = 0;
+
+    std::unique_ptr<PrinterMonitor> m_monitor;
+    std::unique_ptr<BackupScheduler> m_backups;
+    std::unique_ptr<PrintQueue> m_queue;
 };

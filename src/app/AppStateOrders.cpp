@@ -3,6 +3,7 @@
 
 #include "app/AppState.h"
 
+#include "app/RenderBackend.h"
 #include "model/AppError.h"
 #include "model/Pricing.h"
 #include "model/TextHelpers.h"
@@ -30,7 +31,8 @@ QString AppState::nextOrderID()
     AppSettings s = m_settings;
     s.nextOrderNumber = n + 1;
     setSettings(s);
-    saveSettingsFile();
+    // The archive guards the numbers even when the counter is not written.
+    saveSettingsQuietly();
     return QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
 }
 
@@ -40,12 +42,20 @@ bool AppState::persist(const Order& order)
         m_storage.db().save(order);
     } catch (const std::exception& e) {
         m_lastSaveError = errorText(e);
-        setBanner(saveFailure(m_lastSaveError));
+        // Stays until a save succeeds: a printer notice must not hide it.
+        setSaveError(saveFailure(m_lastSaveError));
         return false;
     }
+    setSaveError(std::nullopt);
     replaceOrder(order);
     scheduleBackup();
     return true;
+}
+
+void AppState::store(const Order& order)
+{
+    if (!persist(order))
+        throw AppError(saveFailure(m_lastSaveError));
 }
 
 void AppState::replaceOrder(const Order& order)
@@ -241,7 +251,7 @@ void AppState::markCompleted(const QString& id, const QString& note)
     order->completedAt = now();
     order->printedSheets = order->totalSheets();
     order->message = note;
-    persist(*order);
+    store(*order);
 }
 
 Order AppState::reprintCopy(const Order& order, const QString& newID, double roll, const QDateTime& now)
@@ -276,17 +286,17 @@ void AppState::updateInfo(const QString& id, const QString& customer, const QStr
     std::optional<Order> order;
     try {
         order = m_storage.db().order(id);
-    } catch (const std::exception&) {
-        return;
+    } catch (const std::exception& e) {
+        throw AppError(QStringLiteral("Sipariş arşivden okunamadı: ") + errorText(e));
     }
     if (!order)
-        return;
+        return; // not in the archive: nothing to change
     order->customer = customer;
     order->company = company;
     order->phone = phone;
     order->comment = comment;
     order->paid = paid;
-    persist(*order);
+    store(*order);
 }
 
 void AppState::logMaintenance(const QString& text)
@@ -296,5 +306,5 @@ void AppState::logMaintenance(const QString& text)
     while (s.maintenanceLog.size() > 60)
         s.maintenanceLog.removeLast();
     setSettings(s);
-    saveSettingsFile();
+    saveSettings();
 }

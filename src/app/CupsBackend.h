@@ -36,13 +36,20 @@ public:
 
     virtual QStringList jobOptions(const QString& queue, const Preset& preset,
                                    const PrintGeometry& geometry, bool appColorMatching) = 0;
-    // The job number; throws AppError.
+    // The job number; throws AppError, CUPS::SubmitUncertain when the job
+    // may have reached the queue all the same.
     virtual qint64 submit(const QString& queue, const QString& pdf, const QString& title,
                           const QStringList& options) = 0;
     virtual bool cancelJob(const QString& queue, qint64 job) = 0;
     virtual bool hold(const QString& queue, qint64 job) = 0;
     virtual bool release(const QString& queue, qint64 job) = 0;
+    // Re-enables a paused queue.
+    virtual bool enable(const QString& queue) = 0;
+    // The maintenance commands the queue's driver accepts, and sending one.
+    virtual QStringList supportedCommands(const QString& queue) = 0;
+    virtual bool sendCommand(const QString& queue, const QString& command) = 0;
 
-    // The local CUPS server through the CUPS namespace.
+    // The local CUPS server, with the printer simulator answering for its
+    // queue while the simulator is switched on.
     static std::shared_ptr<CupsBackend> system();
 };

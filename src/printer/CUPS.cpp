@@ -4,7 +4,6 @@
 #include "model/Json.h"
 #include "model/Shell.h"
 #include "printer/PPD.h"
-#include "printer/SimPrinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +16,6 @@ namespace {
 
 constexpr double ippTimeout = 10;
 constexpr double optionsTimeout = 10;
-constexpr double submitTimeout = 120;
 constexpr double commandTimeout = 30;
 
 bool succeeded(const ShellResult& r) { return r.code == 0 && !r.timedOut; }
@@ -215,8 +213,6 @@ PrinterSnapshot snapshotFrom(const QString& queue, const IppResponse& response)
 
 PrinterSnapshot snapshot(const QString& queue)
 {
-    if (SimPrinter::handles(queue))
-        return SimPrinter::shared().snapshot();
     // Only a CUPS queue name may become part of the printer's address.
     static const QRegularExpression valid(
         QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_.@-]+")));
@@ -253,25 +249,11 @@ QList<PrinterInfo> printers()
                                  {QStringLiteral("printer-name"), QStringLiteral("device-uri"),
                                   QStringLiteral("printer-make-and-model")},
                                  QString(), false);
-    QList<PrinterInfo> found = printersFrom(ipp(QStringLiteral("ipp://localhost/"), test).objects);
-    if (!SimPrinter::enabled())
-        return found;
-    // The simulated queue first; a real queue of the same name is out of
-    // reach while simulating and would give the list one name twice.
-    QString model = SimPrinter::shared().makeModel();
-    model.replace(QLatin1Char(' '), QStringLiteral("%20"));
-    QList<PrinterInfo> out{PrinterInfo{SimPrinter::queue,
-                                       QStringLiteral("usb://SIM/") + model + QStringLiteral("?serial=SIMULASYON"), {}}};
-    for (const PrinterInfo& p : found)
-        if (p.name != SimPrinter::queue)
-            out.append(p);
-    return out;
+    return printersFrom(ipp(QStringLiteral("ipp://localhost/"), test).objects);
 }
 
 std::optional<bool> jobPending(const QString& queue, qint64 job)
 {
-    if (SimPrinter::handles(queue))
-        return SimPrinter::shared().pending(job);
     bool ok = false;
     const QList<IppObject> found = jobs(queue, "not-completed", &ok);
     if (!ok)
@@ -283,16 +265,17 @@ std::optional<bool> jobPending(const QString& queue, qint64 job)
     return false;
 }
 
-bool jobCompleted(const QString& queue, qint64 job)
+std::optional<bool> jobCompleted(const QString& queue, qint64 job)
 {
-    if (SimPrinter::handles(queue))
-        return SimPrinter::shared().completed(job);
     bool ok = false;
+    const QList<IppObject> found = jobs(queue, "completed", &ok);
+    // A failed query must not make a printed job look lost.
+    if (!ok)
+        return std::nullopt;
     const QString id = QString::number(job);
-    for (const IppObject& o : jobs(queue, "completed", &ok))
-        if (o.value(QStringLiteral("job-id")) == id
-            && o.value(QStringLiteral("job-state")).contains(QLatin1String("completed")))
-            return true;
+    for (const IppObject& o : found)
+        if (o.value(QStringLiteral("job-id")) == id)
+            return o.value(QStringLiteral("job-state")).contains(QLatin1String("completed"));
     return false;
 }
 
@@ -302,7 +285,7 @@ std::optional<PrinterInfo> autoD700()
 {
     QList<PrinterInfo> rolls;
     for (const PrinterInfo& p : printers())
-        if (p.kind().isRoll() || SimPrinter::handles(p.name))
+        if (p.kind().isRoll())
             rolls.append(p);
     for (const PrinterInfo& p : rolls)
         if (p.isUSB())
@@ -331,12 +314,6 @@ QueueOptions parseOptions(const QString& output)
 
 QueueOptions options(const QString& queue)
 {
-    if (SimPrinter::handles(queue))
-        return QueueOptions{
-            {QStringLiteral("EPIJ_Qual"), {QStringLiteral("Standard"), QStringLiteral("High")}},
-            {QStringLiteral("MediaType"), {QStringLiteral("Glossy"), QStringLiteral("Luster"), QStringLiteral("Matte")}},
-            {QStringLiteral("EPIJ_ColorAdjust"), {QStringLiteral("Off"), QStringLiteral("On")}},
-        };
     const ShellResult r = shell(lpoptions, {QStringLiteral("-p"), queue, QStringLiteral("-l")},
                                 std::nullopt, optionsTimeout);
     return parseOptions(r.out);
@@ -443,48 +420,44 @@ std::optional<qint64> jobNumber(const QString& queue, const QString& lpOutput)
     return m.hasMatch() ? decimal(m.captured(1)) : std::nullopt;
 }
 
-qint64 submit(const QString& queue, const QString& pdf, const QString& title, const QStringList& options)
+qint64 submit(const QString& queue, const QString& pdf, const QString& title, const QStringList& options,
+              double timeoutSeconds)
 {
-    if (SimPrinter::handles(queue))
-        return SimPrinter::shared().submit(pdf, title);
     QStringList args{QStringLiteral("-d"), queue, QStringLiteral("-t"), title};
     args << options << pdf;
-    const ShellResult r = shell(lp, args, std::nullopt, submitTimeout);
-    if (!succeeded(r))
+    const ShellResult r = shell(lp, args, std::nullopt, timeoutSeconds);
+    // lp may have handed the file over before it stopped answering: only its
+    // own refusal says the job is not in CUPS.
+    if (r.timedOut)
+        throw SubmitUncertain(QStringLiteral("Yazıcı kuyruğu zamanında yanıt vermedi; iş kabul edilmiş olabilir. "
+                                             "Tekrar göndermeden önce CUPS kuyruğunu kontrol edin."));
+    if (r.code != 0)
         throw AppError(QStringLiteral("Yazıcı işi kabul etmedi: ") + (r.err.isEmpty() ? r.out : r.err));
     if (const std::optional<qint64> job = jobNumber(queue, r.out))
         return *job;
-    throw AppError(QStringLiteral(
-        "Gönderim sonucu okunamadı; tekrar göndermeden önce CUPS kuyruğunu kontrol edin."));
+    throw SubmitUncertain(QStringLiteral(
+        "Gönderim sonucu okunamadı; iş kabul edilmiş olabilir. Tekrar göndermeden önce CUPS kuyruğunu kontrol edin."));
 }
 
 bool cancelJob(const QString& queue, qint64 job)
 {
-    if (SimPrinter::handles(queue))
-        return SimPrinter::shared().cancel(job);
     return succeeded(shell(cancel, {jobName(queue, job)}, std::nullopt, commandTimeout));
 }
 
 bool hold(const QString& queue, qint64 job)
 {
-    if (SimPrinter::handles(queue))
-        return SimPrinter::shared().hold(job);
     return succeeded(shell(lp, {QStringLiteral("-i"), jobName(queue, job), QStringLiteral("-H"), QStringLiteral("hold")},
                            std::nullopt, commandTimeout));
 }
 
 bool release(const QString& queue, qint64 job)
 {
-    if (SimPrinter::handles(queue))
-        return SimPrinter::shared().release(job);
     return succeeded(shell(lp, {QStringLiteral("-i"), jobName(queue, job), QStringLiteral("-H"), QStringLiteral("resume")},
                            std::nullopt, commandTimeout));
 }
 
 bool enable(const QString& queue)
 {
-    if (SimPrinter::handles(queue))
-        return SimPrinter::shared().enableQueue();
     return succeeded(shell(cupsenable, {queue}, std::nullopt, commandTimeout));
 }
 
@@ -507,16 +480,12 @@ QStringList supportedCommands(const QString& queue)
 {
     if (queue.isEmpty())
         return {};
-    if (SimPrinter::handles(queue))
-        return {QStringLiteral("Clean"), QStringLiteral("PrintSelfTestPage"), QStringLiteral("ReportLevels")};
     const std::optional<QString> ppd = PPD::text(queue);
     return ppd ? commandsIn(*ppd) : QStringList();
 }
 
 bool sendCommand(const QString& queue, const QString& command)
 {
-    if (SimPrinter::handles(queue))
-        return SimPrinter::shared().command(command);
     // One command per line of the command file: a line break would smuggle in another.
     if (command.contains(QLatin1Char('\n')) || command.contains(QLatin1Char('\r')))
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AppError.h"
 #include "model/Preset.h"
 #include "printer/PrintGeometry.h"
 #include "printer/PrinterInfo.h"
@@ -67,9 +68,10 @@ QList<PrinterInfo> printers();
 // it as unfinished, absent when the server could not be asked.
 std::optional<bool> jobPending(const QString& queue, qint64 job);
 
-// True when the server lists the job as finished in the completed state
-// (a cancelled or aborted job gives false).
-bool jobCompleted(const QString& queue, qint64 job);
+// True when the server lists the job as finished in the completed state,
+// false when its list of finished jobs lacks it or lists it cancelled or
+// aborted, absent when the server could not be asked.
+std::optional<bool> jobCompleted(const QString& queue, qint64 job);
 
 // ---- Jobs and queue commands ----------------------------------------------
 
@@ -93,9 +95,18 @@ QStringList jobOptions(const QString& queue, const Preset& preset, const PrintGe
 QStringList jobOptions(const Preset& preset, const PrintGeometry& geometry, bool appColorMatching,
                        const QString& ppd, const QueueOptions& queueOptions);
 
-// Hands the PDF to lp (120 s) and returns the CUPS job number; throws
-// AppError when lp refuses it or its answer names no job.
-qint64 submit(const QString& queue, const QString& pdf, const QString& title, const QStringList& options);
+// Thrown when lp may have handed the job over although no job number came
+// back (it timed out, or its answer names no job): the order must not be
+// sent again before someone has looked at the CUPS queue.
+class SubmitUncertain : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// Hands the PDF to lp (120 s) and returns the CUPS job number. Throws
+// AppError when lp refuses it, SubmitUncertain when the outcome is unknown.
+qint64 submit(const QString& queue, const QString& pdf, const QString& title, const QStringList& options,
+              double timeoutSeconds = 120);
 
 // The job number in lp's answer: the queue name, "-" and digits.
 std::optional<qint64> jobNumber(const QString& queue, const QString& lpOutput);

@@ -1,6 +1,5 @@
 #include "printer/PPD.h"
 
-#include "printer/SimPrinter.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -182,8 +181,7 @@ QString decode(const QByteArray& bytes)
 
 std::optional<QString> text(const QString& queue, const Source& source)
 {
-    // The simulated printer has no driver.
-    if (!validQueueName(queue) || SimPrinter::handles(queue))
+    if (!validQueueName(queue))
         return std::nullopt;
     QFile file(path(queue, source.folder));
     if (file.open(QIODevice::ReadOnly))
@@ -268,8 +266,6 @@ QList<PaperSize> parsePapers(const QString& ppd)
 
 QList<PaperSize> papers(const QString& queue, const Source& source)
 {
-    if (SimPrinter::handles(queue))
-        return SimPrinter::shared().papers();
     const auto ppd = text(queue, source);
     return ppd ? parsePapers(*ppd) : QList<PaperSize>{};
 }

@@ -36,7 +36,7 @@ QString decode(const QByteArray& bytes);
 
 // The queue's PPD text: its file, or when that cannot be read, the copy the
 // CUPS server serves (a bounded blocking request, safe on any thread).
-// Absent when neither can be had, and for the simulated queue.
+// Absent when neither can be had.
 std::optional<QString> text(const QString& queue, const Source& source = {});
 
 // The sheet papers in a PPD text, stored portrait, ascending by area.

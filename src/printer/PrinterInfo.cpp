@@ -1,15 +1,11 @@
 #include "printer/PrinterInfo.h"
 
-#include "printer/SimPrinter.h"
-
 #include <QHash>
 
 PrinterKind PrinterInfo::kind() const
 {
-    // The simulated queue's name would say D700 whatever model it plays.
-    if (SimPrinter::handles(name))
-        return PrinterKind::detect(SimPrinter::shared().makeModel(), device, QString());
-    return PrinterKind::detect(makeModel, device, name);
+    // A stand-in's name would say D700 whatever model it plays.
+    return PrinterKind::detect(makeModel, device, simulated ? QString() : name);
 }
 
 bool PrinterInfo::isD700() const { return kind().isRoll(); }
@@ -21,5 +17,5 @@ bool PrinterInfo::isUSB() const
 
 size_t qHash(const PrinterInfo& p, size_t seed)
 {
-    return qHashMulti(seed, p.name, p.device, p.makeModel);
+    return qHashMulti(seed, p.name, p.device, p.makeModel, p.simulated);
 }

@@ -9,6 +9,7 @@ struct PrinterInfo {
     QString name;      // printer-name
     QString device;    // device-uri
     QString makeModel; // printer-make-and-model
+    bool simulated = false; // the program's own stand-in, not a CUPS queue
 
     const QString& id() const { return name; }
     PrinterKind kind() const;

@@ -2,7 +2,6 @@
 
 #include "model/Shell.h"
 #include "printer/CUPS.h"
-#include "printer/SimPrinter.h"
 
 #include <QRegularExpression>
 
@@ -48,18 +47,14 @@ PrinterProfile PrinterProfile::load(const QString& queue, const QString& device,
 
     PrinterProfile profile;
     profile.queue = queue;
-    const bool simulated = SimPrinter::handles(queue);
-    if (simulated) {
-        profile.makeModel = SimPrinter::shared().makeModel();
-    } else if (!makeModel.isEmpty()) {
+    if (!makeModel.isEmpty()) {
         profile.makeModel = makeModel;
     } else {
         // Only the listing matters; a failed run leaves nothing usable in it.
         const ShellResult r = shell(CUPS::lpoptions, {QStringLiteral("-p"), queue}, std::nullopt, kLpoptionsTimeout);
         profile.makeModel = makeModelFromOptions(r.out);
     }
-    // The simulated queue's name would say D700 whatever model it plays.
-    profile.kind = PrinterKind::detect(profile.makeModel, device, simulated ? QString() : queue);
+    profile.kind = PrinterKind::detect(profile.makeModel, device, queue);
     if (!profile.kind.isRoll())
         profile.papers = PPD::papers(queue, ppdSource);
     return profile;

@@ -53,6 +53,9 @@ public:
         throw AppError(QStringLiteral("Öz testte baskı gönderilmez."));
     }
     bool cancelJob(const QString&, qint64) override { return false; }
+    bool enable(const QString&) override { return false; }
+    QStringList supportedCommands(const QString&) override { return {}; }
+    bool sendCommand(const QString&, const QString&) override { return false; }
     bool hold(const QString&, qint64) override { return false; }
     bool release(const QString&, qint64) override { return false; }
 };

@@ -7,6 +7,7 @@
 #include "app/Clock.h"
 #include "app/CupsBackend.h"
 #include "app/RenderBackend.h"
+#include "printer/CUPS.h"
 #include "model/AppError.h"
 #include "store/Backup.h"
 #include "store/Storage.h"
@@ -326,42 +327,98 @@ public:
                 throw AppError(QStringLiteral("no file"));
             j = Job{m_nextJob++, queue, title, options, JobState::pending};
             m_jobs.append(j);
+            if (m_submitUncertain)
+                throw CUPS::SubmitUncertain(QStringLiteral("Gönderim sonucu okunamadı; iş kabul edilmiş olabilir."));
             gate = std::exchange(m_submitGate, nullptr);
         }
         if (gate)
             gate->wait();
         return j.id;
     }
-    bool cancelJob(const QString&, qint64 id) override
+    // When set, the next job command (cancel, hold, release) waits at the gate.
+    void holdNextCommand(std::shared_ptr<Gate> gate)
     {
         std::lock_guard lock(m_lock);
-        ++m_calls[QStringLiteral("cancelJob")];
-        for (Job& j : m_jobs)
-            if (j.id == id)
-                j.state = JobState::cancelled;
-        return true;
+        m_commandGate = std::move(gate);
+    }
+    // false: job commands fail as a refused cancel or lp -H would.
+    void setCommandsSucceed(bool succeed)
+    {
+        std::lock_guard lock(m_lock);
+        m_commandsSucceed = succeed;
+    }
+    // The job commands in the order they reached the server: "hold 41", …
+    QStringList commandLog() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_commandLog;
+    }
+    // When set, submissions end as if lp timed out after taking the job.
+    void setSubmitUncertain(bool uncertain)
+    {
+        std::lock_guard lock(m_lock);
+        m_submitUncertain = uncertain;
+    }
+    bool cancelJob(const QString&, qint64 id) override
+    {
+        return jobCommand(QStringLiteral("cancel"), id, [](Job& j) { j.state = JobState::cancelled; });
     }
     bool hold(const QString&, qint64 id) override
     {
-        std::lock_guard lock(m_lock);
-        ++m_calls[QStringLiteral("hold")];
-        for (Job& j : m_jobs)
-            if (j.id == id && j.state == JobState::pending)
+        return jobCommand(QStringLiteral("hold"), id, [](Job& j) {
+            if (j.state == JobState::pending)
                 j.state = JobState::held;
-        return true;
+        });
     }
     bool release(const QString&, qint64 id) override
     {
-        std::lock_guard lock(m_lock);
-        ++m_calls[QStringLiteral("release")];
-        for (Job& j : m_jobs)
-            if (j.id == id && j.state == JobState::held)
+        return jobCommand(QStringLiteral("release"), id, [](Job& j) {
+            if (j.state == JobState::held)
                 j.state = JobState::pending;
-        return true;
+        });
+    }
+    bool enable(const QString& queue) override
+    {
+        std::lock_guard lock(m_lock);
+        ++m_calls[QStringLiteral("enable")];
+        m_states[queue].enabled = true;
+        return m_answering;
+    }
+    QStringList supportedCommands(const QString&) override { return {QStringLiteral("Clean")}; }
+    bool sendCommand(const QString&, const QString& command)
+        override
+    {
+        std::lock_guard lock(m_lock);
+        m_commandLog << QStringLiteral("command ") + command;
+        return m_answering;
     }
 
 private:
+    bool jobCommand(const QString& what, qint64 id, const std::function<void(Job&)>& change)
+    {
+        std::shared_ptr<Gate> gate;
+        {
+            std::lock_guard lock(m_lock);
+            gate = std::exchange(m_commandGate, nullptr);
+        }
+        if (gate)
+            gate->wait();
+        std::lock_guard lock(m_lock);
+        ++m_calls[what == QLatin1String("cancel") ? QStringLiteral("cancelJob") : what];
+        m_commandLog << what + QLatin1Char(' ') + QString::number(id);
+        if (!m_commandsSucceed)
+            return false;
+        for (Job& j : m_jobs)
+            if (j.id == id)
+                change(j);
+        return true;
+    }
+
     mutable std::mutex m_lock;
+    QStringList m_commandLog;
+    std::shared_ptr<Gate> m_commandGate;
+    bool m_commandsSucceed = true;
+    bool m_submitUncertain = false;
     QList<PrinterInfo> m_queues;
     QMap<QString, PrinterSnapshot> m_states;
     QMap<QString, PrinterProfile> m_profiles;

@@ -248,9 +248,64 @@ TEST_F(AppStateTest, SavesWriteWholeFilesAndScheduleBackupsForPresetsOnly)
     // A presets file that cannot be written still schedules the backup.
     QFile::remove(root + QStringLiteral("/presets.json"));
     QDir().mkpath(root + QStringLiteral("/presets.json"));
-    state->savePresets();
+    EXPECT_THROW(state->savePresets(), AppError);
     EXPECT_TRUE(state->backupPending());
     EXPECT_EQ(state->presets().size(), 5);
+}
+
+// A file replaced by a folder cannot be written, by root either: the caller
+// hears of it, and memory keeps the change for the next save.
+TEST_F(AppStateTest, AFailedSaveReachesTheCaller)
+{
+    makeState();
+    struct Case {
+        const char* file;
+        std::function<void()> change;
+        std::function<void()> save;
+        std::function<bool()> kept;
+    };
+    const Case cases[] = {
+        {"settings.json",
+         [&] {
+             AppSettings s = state->settings();
+             s.shopName = QStringLiteral("Işık Foto");
+             state->setSettings(s);
+         },
+         [&] { state->saveSettings(); }, [&] { return state->settings().shopName == QStringLiteral("Işık Foto"); }},
+        {"presets.json",
+         [&] {
+             QList<Preset> p = state->presets();
+             p.append(Preset{9, QStringLiteral("Vesikalık"), 50, 60});
+             state->setPresets(p);
+         },
+         [&] { state->savePresets(); }, [&] { return state->presets().last().name == QStringLiteral("Vesikalık"); }},
+        {"corrections.json",
+         [&] {
+             QList<CorrectionPreset> c = state->corrections();
+             c.append(CorrectionPreset{.name = QStringLiteral("Sıcak ton")});
+             state->setCorrections(c);
+         },
+         [&] { state->saveCorrections(); },
+         [&] { return state->corrections().last().name == QStringLiteral("Sıcak ton"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = root + QLatin1Char('/') + QLatin1String(c.file);
+        QFile::remove(path);
+        ASSERT_TRUE(QDir().mkpath(path));
+        c.change();
+        try {
+            c.save();
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Kayıt yapılamadı: "))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(c.kept());
+        // Once the file can be written again, the next save writes the change.
+        ASSERT_TRUE(QDir(path).removeRecursively());
+        EXPECT_NO_THROW(c.save());
+        EXPECT_TRUE(QFileInfo(path).isFile());
+    }
 }
 
 TEST_F(AppStateTest, TimersDriveTheHeartbeatAndUpdateChecks)

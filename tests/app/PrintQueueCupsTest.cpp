@@ -98,6 +98,9 @@ public:
     bool cancelJob(const QString& q, qint64 j) override { return m_real->cancelJob(q, j); }
     bool hold(const QString& q, qint64 j) override { return m_real->hold(q, j); }
     bool release(const QString& q, qint64 j) override { return m_real->release(q, j); }
+    bool enable(const QString& q) override { return m_real->enable(q); }
+    QStringList supportedCommands(const QString& q) override { return m_real->supportedCommands(q); }
+    bool sendCommand(const QString& q, const QString& c) override { return m_real->sendCommand(q, c); }
 
 private:
     std::shared_ptr<CupsBackend> m_real;

@@ -1,73 +1,10 @@
 // The START/STOP print queue with a CUPS stand-in: the road of an order, one
-// order at a time, the operator's controls, the dispatch checks, the
-// printer refresh and job tracking.
-#include "AppStateFixture.h"
-
-#include "app/SubmitMarker.h"
-#include "model/TextHelpers.h"
+// order at a time, the operator's controls and the dispatch checks.
+#include "QueueFixture.h"
 
 namespace {
 
-const QString roll = QStringLiteral("EPSON_SL_D700");
-
-PaperSize paper(const char* name, double w, double h)
-{
-    return PaperSize{name, name, w, h, 3, 3, 3, 3, false, false};
-}
-
-class PrintQueueTest : public AppStateFixture {
-protected:
-    void SetUp() override
-    {
-        AppStateFixture::SetUp();
-        cups->addQueue(roll, PrinterKind::epsonD700);
-        makeState();
-        refresh();
-    }
-
-    void refresh()
-    {
-        state->refreshPrinter(true);
-        ASSERT_TRUE(settle(*state));
-    }
-
-    // One heartbeat and everything it started.
-    void beat()
-    {
-        state->tick();
-        ASSERT_TRUE(settle(*state));
-    }
-
-    void changeSettings(const std::function<void(AppSettings&)>& change)
-    {
-        AppSettings s = state->settings();
-        change(s);
-        state->setSettings(s);
-    }
-
-    Order confirmed(const QString& id, qint64 copies = 1, const std::function<void(Order&)>& change = {})
-    {
-        Order o = storedPhotoOrder(id, OrderState::draft, copies);
-        if (change)
-            change(o);
-        state->confirm(o);
-        return *archived(id);
-    }
-
-    Order live(const QString& id) const
-    {
-        for (const Order& o : state->orders())
-            if (o.id == id)
-                return o;
-        ADD_FAILURE() << "no order " << id.toStdString();
-        return Order{};
-    }
-
-    QStringList spoolFiles() const
-    {
-        return QDir(root + QStringLiteral("/spool")).entryList(QDir::Files | QDir::Hidden);
-    }
-};
+using PrintQueueTest = QueueFixture;
 
 TEST_F(PrintQueueTest, TheRoadOfAnOrder)
 {
@@ -134,7 +71,7 @@ TEST_F(PrintQueueTest, AVanishedJobIsUncertainAndNeverResent)
 
     // retry: ready again at its old place, without its job, on the mounted roll.
     changeSettings([](AppSettings& s) { s.rollWidth = 152; });
-    state->setRunning(false);
+    state->stop();
     state->retry(order.id);
     const Order retried = live(order.id);
     EXPECT_EQ(retried.state, OrderState::ready);
@@ -516,227 +453,102 @@ TEST_F(PrintQueueTest, ColourProfileOnlyForRollPrintersAndFromDispatch)
     EXPECT_EQ(render->spaces().last(), "srgb");
 }
 
-// ---- printer refresh ------------------------------------------------------
-
-TEST_F(PrintQueueTest, OneRefreshAtATimeAndTheNewestWins)
-{
-    auto gate = std::make_shared<Gate>();
-    cups->holdNextSnapshot(gate);
-    const int before = cups->calls("snapshot");
-    state->refreshPrinter(true);
-    ASSERT_TRUE(waitUntil([&] { return gate->arrived() == 1; }));
-    // Meanwhile the printer runs out of paper and two windows ask again.
-    cups->setSnapshot(roll, [](PrinterSnapshot& s) { s.reasons = {QStringLiteral("media-empty-error")}; });
-    state->refreshPrinter(true);
-    state->refreshPrinter(true);
-    state->refreshPrinter(false);
-    EXPECT_EQ(cups->calls("snapshot"), before + 1);
-    gate->open();
-    ASSERT_TRUE(settle(*state));
-    EXPECT_EQ(cups->calls("snapshot"), before + 2);
-    EXPECT_FALSE(state->printer().ready());
-    EXPECT_EQ(state->banner(), "Yazıcı: " + state->printer().summary());
-}
-
-TEST_F(PrintQueueTest, AutomaticQueueChoiceStaysOffTheMainThread)
-{
-    EXPECT_EQ(state->effectiveQueue(), roll);
-    EXPECT_NE(cups->autoThread(), nullptr);
-    EXPECT_NE(cups->autoThread(), QThread::currentThread());
-    const int asked = cups->calls("autoD700");
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(state->effectiveQueue(), roll);
-    confirmed("0000000001");
-    state->tick();
-    EXPECT_EQ(cups->calls("autoD700"), asked); // reading it asks nobody
-    ASSERT_TRUE(settle(*state));
-}
-
-TEST_F(PrintQueueTest, BannersAndThrottle)
-{
-    EXPECT_FALSE(state->banner());
-    // No queue chosen and no roll printer.
-    cups = std::make_shared<FakeCups>();
-    makeState();
-    refresh();
-    EXPECT_EQ(state->effectiveQueue(), "");
-    EXPECT_FALSE(state->printer().found);
-    EXPECT_EQ(state->banner(), "Bu bilgisayarda Epson SL-D700 yazıcı kuyruğu bulunamadı. Ayarlar → Yazıcı bölümünden "
-                               "seçin veya PDF modunu açın.");
-    changeSettings([](AppSettings& s) { s.pdfMode = true; });
-    refresh();
-    EXPECT_FALSE(state->banner());
-
-    // Unforced refreshes at most every 6 s; forced ones at once.
-    const int before = cups->calls("snapshot");
-    clock->advance(3);
-    state->refreshPrinter(false);
-    ASSERT_TRUE(settle(*state));
-    EXPECT_EQ(cups->calls("snapshot"), before);
-    clock->advance(3.5);
-    state->refreshPrinter(false);
-    ASSERT_TRUE(settle(*state));
-    EXPECT_EQ(cups->calls("snapshot"), before + 1);
-    state->refreshPrinter(true);
-    ASSERT_TRUE(settle(*state));
-    EXPECT_EQ(cups->calls("snapshot"), before + 2);
-}
-
-TEST_F(PrintQueueTest, InkLevelsAreKeptWhenTheyChange)
-{
-    const QList<InkLevel> four{{"Black", 72, "#000000"}, {"Cyan", 64, "#00A0E9"}};
-    // While no date is stored, equal levels are stored all the same.
-    changeSettings([&](AppSettings& s) { s.lastInks = four; });
-    cups->setSnapshot(roll, [&](PrinterSnapshot& s) { s.inks = four; });
-    refresh();
-    EXPECT_EQ(state->settings().lastInkDate, clock->now());
-    EXPECT_EQ(storage->load<AppSettings>("settings.json")->lastInks, four);
-
-    clock->advance(60);
-    refresh(); // unchanged: nothing written
-    EXPECT_EQ(storage->load<AppSettings>("settings.json")->lastInkDate, clock->now().addSecs(-60));
-    cups->setSnapshot(roll, [](PrinterSnapshot& s) { s.inks.clear(); });
-    refresh(); // none reported: the stored levels stay
-    EXPECT_EQ(state->settings().lastInks, four);
-    QList<InkLevel> lower = four;
-    lower[1].level = 10;
-    cups->setSnapshot(roll, [&](PrinterSnapshot& s) { s.inks = lower; });
-    refresh();
-    EXPECT_EQ(state->settings().lastInks, lower);
-    EXPECT_EQ(state->settings().lastInkDate, clock->now());
-    EXPECT_FALSE(state->backupPending());
-}
-
-TEST_F(PrintQueueTest, AnAnswerForAJobTheOrderNoLongerHasIsIgnored)
+// Hold, release and cancel never hold up the operator: STOP and cancel
+// change the orders at once while a slow server still works on the first
+// command, and the commands reach it in the order they were asked for.
+TEST_F(PrintQueueTest, JobCommandsLeaveInTheBackgroundInCallOrder)
 {
     const Order a = confirmed("0000000001");
     beat();
     const qint64 job = *live(a.id).jobID;
-    cups->forgetJob(job);
     auto gate = std::make_shared<Gate>();
-    // The job query runs; meanwhile the operator cancels the order.
-    cups->holdNextJobQuery(gate);
-    state->tick();
+    cups->holdNextCommand(gate);
+
+    state->stop();
+    EXPECT_EQ(live(a.id).state, OrderState::paused);
     ASSERT_TRUE(waitUntil([&] { return gate->arrived() == 1; }));
-    state->setRunning(false);
+    state->togglePause(a.id); // resumes: a release after the hold
+    EXPECT_EQ(live(a.id).state, OrderState::submitted);
     state->cancel(a.id);
-    gate->open();
-    ASSERT_TRUE(settle(*state));
     EXPECT_EQ(live(a.id).state, OrderState::cancelled);
-    EXPECT_EQ(live(a.id).message, "İptal edildi.");
-}
+    EXPECT_EQ(archived(a.id)->state, OrderState::cancelled);
+    EXPECT_TRUE(cups->commandLog().isEmpty()); // the hold still waits at the server
 
-// ---- backups --------------------------------------------------------------
-
-TEST_F(PrintQueueTest, OneBackupAfterThreeQuickChanges)
-{
-    const QString folder = dir.filePath("ev/Yedekler");
-    changeSettings([&](AppSettings& s) { s.backupFolder = folder; });
-    Order o = storedPhotoOrder("0000000001", OrderState::draft);
-    for (int i = 0; i < 3; ++i) {
-        o.comment = QString::number(i);
-        ASSERT_TRUE(state->persist(o));
-        clock->advance(10);
-    }
-    clock->advance(19); // 29 s after the last change
-    ASSERT_TRUE(settle(*state));
-    EXPECT_EQ(backups, 0);
-    clock->advance(1);
-    ASSERT_TRUE(settle(*state));
-    EXPECT_EQ(backups, 1);
-    EXPECT_FALSE(state->backupPending());
-    EXPECT_EQ(state->toast(), std::nullopt); // automatic: status only
-    const QString status = state->backupStatus();
-    EXPECT_TRUE(status.startsWith("Son yedek: " + trDate(clock->now()) + " · ")) << status.toStdString();
-    EXPECT_TRUE(Backup::isStamp(status.section(" · ", 1))) << status.toStdString();
-    EXPECT_EQ(state->settings().lastBackup, clock->now());
-    EXPECT_EQ(storage->load<AppSettings>("settings.json")->lastBackup, clock->now());
-
-    // Off: changes schedule nothing, but a pending backup still runs.
-    ASSERT_TRUE(state->persist(o));
-    changeSettings([&](AppSettings& s) {
-        s.autoBackup = false;
-        s.backupFolder = dir.filePath("ev/Yedekler 2"); // snapshots are named by the second
-    });
-    ASSERT_TRUE(state->persist(o));
-    clock->advance(30);
-    ASSERT_TRUE(settle(*state));
-    EXPECT_EQ(backups, 2);
-    ASSERT_TRUE(state->persist(o));
-    EXPECT_FALSE(state->backupPending());
-}
-
-TEST_F(PrintQueueTest, BackupsNeverRunTwoAtOnce)
-{
-    changeSettings([&](AppSettings& s) { s.backupFolder = dir.filePath("ev/Yedekler"); });
-    auto gate = std::make_shared<Gate>();
-    backupGate = gate;
-    state->backupNow(false);
-    EXPECT_EQ(state->backupStatus(), "Yedekleniyor…");
-    ASSERT_TRUE(waitUntil([&] { return gate->arrived() == 1; }));
-    state->backupNow(true);
-    state->backupNow(false);
     gate->open();
-    ASSERT_TRUE(waitUntil([&] { return backups == 1 && state->backgroundWork() == 0; }));
-    EXPECT_EQ(backupCalls, 1);
-    clock->advance(1); // one more, a second later
-    ASSERT_TRUE(waitUntil([&] { return backupCalls == 2 && state->backgroundWork() == 0; }));
-    EXPECT_EQ(mostBackupsAtOnce, 1);
-    EXPECT_EQ(state->toast(), "Yedek tamamlandı.");
-    QDir snapshots(dir.filePath("ev/Yedekler/snapshots"));
-    EXPECT_GE(snapshots.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    ASSERT_TRUE(settle(*state));
+    const QString n = QString::number(job);
+    EXPECT_EQ(cups->commandLog(), (QStringList{"hold " + n, "release " + n, "cancel " + n}));
+    EXPECT_EQ(cups->job(job)->state, FakeCups::JobState::cancelled);
 }
 
-TEST_F(PrintQueueTest, BackupFolderReachability)
+TEST_F(PrintQueueTest, AFailedJobCommandReachesTheBanner)
 {
-    const QString unreachable =
-        "Yedek konumuna ulaşılamıyor (disk bağlı değil olabilir). Ana arşiv bu bilgisayarda güvende.";
-    // An external disk of the mount table that is not mounted: its empty
-    // mount point lies on the system disk.
-    const QString mountPoint = dir.filePath("mnt/yedek disk");
-    QDir().mkpath(mountPoint);
-    {
-        QFile fstab(dir.filePath("fstab"));
-        ASSERT_TRUE(fstab.open(QIODevice::WriteOnly));
-        fstab.write("# static\nUUID=1234 / ext4 defaults 0 1\nLABEL=YEDEK "
-                    + mountPoint.toUtf8().replace(" ", "\\040") + " ext4 noauto,nofail 0 2\n");
-    }
-    struct Row {
-        QString folder;
-        bool reachable;
+    const Order a = confirmed("0000000001");
+    beat();
+    const qint64 job = *live(a.id).jobID;
+    cups->setCommandsSucceed(false);
+    state->togglePause(a.id);
+    ASSERT_TRUE(settle(*state));
+    EXPECT_EQ(live(a.id).state, OrderState::paused);
+    EXPECT_EQ(state->banner(), QStringLiteral("CUPS işi %1 duraklatılamadı (EPSON_SL_D700). CUPS kuyruğunu kontrol "
+                                              "edin.")
+                                   .arg(job));
+    // A printer refresh does not hide it; the next command that works does.
+    refresh();
+    EXPECT_TRUE(state->banner().has_value());
+    cups->setCommandsSucceed(true);
+    state->togglePause(a.id);
+    ASSERT_TRUE(settle(*state));
+    EXPECT_FALSE(state->banner());
+}
+
+// lp that timed out or answered unreadably may have handed the job over: the
+// order is uncertain, never failed, so nothing prints it a second time.
+TEST_F(PrintQueueTest, AnUnknownSubmitOutcomeIsUncertain)
+{
+    const Order a = confirmed("0000000001");
+    cups->setSubmitUncertain(true);
+    beat();
+    const Order o = live(a.id);
+    EXPECT_EQ(o.state, OrderState::uncertain);
+    EXPECT_EQ(o.printer, roll);
+    EXPECT_FALSE(o.jobID);
+    EXPECT_TRUE(o.message.contains(QStringLiteral("kabul edilmiş olabilir"))) << o.message.toStdString();
+    EXPECT_EQ(archived(a.id), o);
+    // The marker goes once the archive knows; nothing is resent by itself.
+    EXPECT_TRUE(spoolFiles().isEmpty());
+    cups->setSubmitUncertain(false);
+    for (int i = 0; i < 3; ++i)
+        beat();
+    EXPECT_EQ(cups->calls("submit"), 1);
+    EXPECT_EQ(live(a.id).state, OrderState::uncertain);
+
+    // A clear refusal stays a failure.
+    const Order b = confirmed("0000000002");
+    cups->setSubmitError(QStringLiteral("Yazıcı işi kabul etmedi: kuyruk yok"));
+    beat();
+    EXPECT_EQ(live(b.id).state, OrderState::failed);
+}
+
+TEST_F(PrintQueueTest, OperatorControlsReportAFailedArchiveWrite)
+{
+    const Order a = confirmed("0000000001");
+    storage->db().exec(QStringLiteral(
+        "CREATE TRIGGER krm_full BEFORE UPDATE ON orders BEGIN SELECT RAISE(ABORT, 'disk dolu'); END;"));
+    const std::function<void()> controls[] = {
+        [&] { state->moveToFront(a.id); }, [&] { state->cancel(a.id); }, [&] { state->markCompleted(a.id, "x"); },
+        [&] { state->updateInfo(a.id, "Ayşe", "", "", "", true); },
     };
-    const std::vector<Row> rows{
-        {mountPoint + "/Yedekler", false},
-        {mountPoint, false},
-        {dir.filePath("yok/alt/Yedekler"), false},     // parent missing, outside home
-        {dir.filePath("ev/yeni/alt/Yedekler"), true},  // inside home: made as needed
-        {dir.filePath("mnt/Yedekler"), true},          // parent exists
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.folder.toStdString());
-        const int before = backups;
-        changeSettings([&](AppSettings& s) { s.backupFolder = row.folder; });
-        state->backupNow(false);
-        ASSERT_TRUE(settle(*state));
-        if (row.reachable) {
-            EXPECT_EQ(backups, before + 1);
-            EXPECT_TRUE(state->backupStatus().startsWith("Son yedek: "));
-        } else {
-            EXPECT_EQ(state->backupStatus(), unreachable);
-            EXPECT_EQ(backups, before);
+    for (const auto& control : controls) {
+        try {
+            control();
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Kayıt yapılamadı: "))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("disk dolu")));
         }
     }
-    EXPECT_TRUE(QDir(mountPoint).isEmpty());
-}
-
-TEST_F(PrintQueueTest, BackupFailureIsReported)
-{
-    changeSettings([&](AppSettings& s) { s.backupFolder = root + "/Yedekler"; });
-    state->backupNow(false);
-    ASSERT_TRUE(settle(*state));
-    EXPECT_EQ(state->backupStatus(), "Yedek tamamlanamadı: Yedek konumu ana arşivin dışında olmalı.");
-    EXPECT_FALSE(state->settings().lastBackup);
-    EXPECT_FALSE(state->toast());
+    EXPECT_EQ(archived(a.id)->state, OrderState::ready);
 }
 
 } // namespace

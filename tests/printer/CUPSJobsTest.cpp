@@ -125,7 +125,7 @@ TEST_F(CUPSJobsTest, SubmitAndFollowAJob)
     const qint64 job = CUPS::submit(rollQueue, writePdf(2), title, options);
     ASSERT_GT(job, 0);
     EXPECT_EQ(CUPS::jobPending(rollQueue, job), std::optional<bool>(true));
-    EXPECT_FALSE(CUPS::jobCompleted(rollQueue, job));
+    EXPECT_EQ(CUPS::jobCompleted(rollQueue, job), std::optional<bool>(false));
 
     const CUPS::IppObject attrs = jobAttributes(job, {QStringLiteral("job-name"), QStringLiteral("media"),
                                                       QStringLiteral("PageSize"), QStringLiteral("EPIJ_ColorAdjust")});
@@ -135,7 +135,7 @@ TEST_F(CUPSJobsTest, SubmitAndFollowAJob)
     EXPECT_EQ(attrs.value(QStringLiteral("EPIJ_ColorAdjust")), QStringLiteral("Off"));
 
     ASSERT_TRUE(eventually([&] { return CUPS::jobPending(rollQueue, job) == std::optional<bool>(false); }));
-    EXPECT_TRUE(CUPS::jobCompleted(rollQueue, job));
+    EXPECT_EQ(CUPS::jobCompleted(rollQueue, job), std::optional<bool>(true));
     // a finished job can be neither held nor cancelled
     EXPECT_FALSE(CUPS::hold(rollQueue, job));
     EXPECT_FALSE(CUPS::cancelJob(rollQueue, job));
@@ -151,6 +151,8 @@ TEST_F(CUPSJobsTest, SubmitRefused)
     const auto refusal = [&](const QString& queue, const QString& file) {
         try {
             CUPS::submit(queue, file, QStringLiteral("Ret"), {});
+        } catch (const CUPS::SubmitUncertain& e) {
+            return QStringLiteral("uncertain: ") + e.message();
         } catch (const AppError& e) {
             return e.message();
         }
@@ -171,6 +173,28 @@ TEST_F(CUPSJobsTest, SubmitRefused)
     ASSERT_TRUE(CupsHarness::ctl({QStringLiteral("state"), rollQueue, QStringLiteral("ready")}));
 }
 
+// A server that takes the connection but never answers may still have taken
+// the job: the outcome is unknown, never a refusal.
+TEST_F(CUPSJobsTest, SubmitTimedOutIsUncertain)
+{
+    const QString pdf = writePdf();
+    ASSERT_TRUE(CupsHarness::ctl({QStringLiteral("cupsd-freeze")}));
+    bool uncertain = false;
+    QString message;
+    try {
+        CUPS::submit(rollQueue, pdf, QStringLiteral("Donmuş"), {}, 3);
+    } catch (const CUPS::SubmitUncertain& e) {
+        uncertain = true;
+        message = e.message();
+    } catch (const AppError& e) {
+        message = e.message();
+    }
+    ASSERT_TRUE(CupsHarness::ctl({QStringLiteral("cupsd-thaw")}));
+    EXPECT_TRUE(uncertain) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("kabul edilmiş olabilir"))) << message.toStdString();
+    EXPECT_FALSE(message.startsWith(QStringLiteral("Yazıcı işi kabul etmedi")));
+}
+
 // On a paused queue a job waits: hold, release and cancel act on it, and
 // enabling the queue makes it ready again.
 TEST_F(CUPSJobsTest, HoldReleaseCancelAndEnable)
@@ -188,7 +212,7 @@ TEST_F(CUPSJobsTest, HoldReleaseCancelAndEnable)
     EXPECT_TRUE(CUPS::cancelJob(rollQueue, job));
     EXPECT_EQ(state(), QStringLiteral("canceled"));
     EXPECT_EQ(CUPS::jobPending(rollQueue, job), std::optional<bool>(false));
-    EXPECT_FALSE(CUPS::jobCompleted(rollQueue, job));
+    EXPECT_EQ(CUPS::jobCompleted(rollQueue, job), std::optional<bool>(false));
     EXPECT_FALSE(CUPS::release(rollQueue, job));
     EXPECT_FALSE(CUPS::cancelJob(QStringLiteral("Yok_Boyle_Kuyruk"), job));
 

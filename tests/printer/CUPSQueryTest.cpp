@@ -114,10 +114,10 @@ TEST_F(CUPSQueryTest, QueuesThatDoNotExist)
     EXPECT_EQ(CUPS::snapshot(QString()).summary(), QStringLiteral("Yazıcı seçilmedi"));
 
     EXPECT_EQ(CUPS::jobPending(QStringLiteral("Yok_Boyle_Kuyruk"), 1), std::nullopt);
-    EXPECT_FALSE(CUPS::jobCompleted(QStringLiteral("Yok_Boyle_Kuyruk"), 1));
+    EXPECT_NE(CUPS::jobCompleted(QStringLiteral("Yok_Boyle_Kuyruk"), 1), std::optional<bool>(true));
     // a job the queue never had
     EXPECT_EQ(CUPS::jobPending(rollQueue, 987654), std::optional<bool>(false));
-    EXPECT_FALSE(CUPS::jobCompleted(rollQueue, 987654));
+    EXPECT_EQ(CUPS::jobCompleted(rollQueue, 987654), std::optional<bool>(false));
 }
 
 TEST_F(CUPSQueryTest, QueueListAndRollPrinterChoice)
@@ -151,7 +151,7 @@ TEST_F(CUPSQueryTest, ServerStoppedMidWay)
     EXPECT_TRUE(CUPS::printers().isEmpty());
     EXPECT_EQ(CUPS::autoD700(), std::nullopt);
     EXPECT_EQ(CUPS::jobPending(rollQueue, job), std::nullopt);
-    EXPECT_FALSE(CUPS::jobCompleted(rollQueue, job));
+    EXPECT_EQ(CUPS::jobCompleted(rollQueue, job), std::nullopt);
     EXPECT_TRUE(CUPS::options(rollQueue).isEmpty());
     EXPECT_FALSE(CUPS::cancelJob(rollQueue, job));
     EXPECT_FALSE(CUPS::hold(rollQueue, job));

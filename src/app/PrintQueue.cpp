@@ -1,13 +1,15 @@
 // The START/STOP print queue: the heartbeat, the dispatcher, the render and
 // submit task and the operator's job controls.
 
-#include "app/AppState.h"
+#include "app/PrintQueue.h"
 
-#include "app/AppStateWork.h"
+#include "app/AppState.h"
+#include "app/RenderBackend.h"
 #include "app/SubmitMarker.h"
 #include "model/AppError.h"
 #include "model/FileName.h"
 #include "model/TextHelpers.h"
+#include "printer/CUPS.h"
 #include "printer/PrintGeometry.h"
 #include "store/Storage.h"
 
@@ -18,7 +20,7 @@
 
 // What the render task works on: values captured at dispatch, never the
 // state's fields.
-struct AppState::RenderJob {
+struct PrintQueue::RenderJob {
     Order order;                    // as stored at dispatch, rendering
     bool pdfMode = false;
     QString queue;                  // effectiveQueue at dispatch
@@ -27,13 +29,14 @@ struct AppState::RenderJob {
     std::optional<ColorSpace> space; // the paper's profile, looked up at dispatch
 };
 
-struct AppState::RenderOutcome {
+struct PrintQueue::RenderOutcome {
     QString id;
     QString queue;
     QString fileName;
     qint64 pages = 0;
     std::optional<qint64> job{};    // none in PDF mode
     std::optional<QString> error{};
+    bool uncertain = false;         // lp may have taken the job: never resent by itself
 };
 
 namespace {
@@ -42,26 +45,56 @@ bool blocksQueue(OrderState s) { return s == OrderState::rendering || s == Order
 
 } // namespace
 
-QString AppState::pdfFileName(const Order& order)
+PrintQueue::PrintQueue(AppState& state) : m_state(state) {}
+
+PrintQueue::~PrintQueue()
+{
+    if (m_busyOrder)
+        m_stopFlag.set(*m_busyOrder);
+}
+
+QString PrintQueue::pdfFileName(const Order& order)
 {
     return fileNameWith(order.id + QLatin1Char(' '), order.displayName(), QStringLiteral(".pdf"), 60);
 }
 
-void AppState::tick()
+void PrintQueue::tick()
 {
-    refreshPrinter(false);
-    pollSubmitted();
-    if (m_running && !m_busyOrder)
+    if (m_state.m_running && !m_busyOrder)
         dispatchNext();
 }
 
-void AppState::dispatchNext()
+void PrintQueue::command(const QString& what, const QString& queue, qint64 job)
 {
-    for (const Order& o : std::as_const(m_orders))
+    m_state.runInBackground(
+        [&state = m_state, cups = m_state.m_cups, what, queue, job]() -> std::function<void()> {
+            bool ok = false;
+            if (what == QLatin1String("hold"))
+                ok = cups->hold(queue, job);
+            else if (what == QLatin1String("release"))
+                ok = cups->release(queue, job);
+            else
+                ok = cups->cancelJob(queue, job);
+            if (ok)
+                return [&state] { state.setCommandError(std::nullopt); };
+            const QString verb = what == QLatin1String("hold")      ? QStringLiteral("duraklatılamadı")
+                                 : what == QLatin1String("release") ? QStringLiteral("devam ettirilemedi")
+                                                                    : QStringLiteral("iptal edilemedi");
+            const QString text = QStringLiteral("CUPS işi ") + QString::number(job) + QLatin1Char(' ') + verb
+                                 + QStringLiteral(" (") + queue + QStringLiteral("). CUPS kuyruğunu kontrol edin.");
+            return [&state, text] { state.setCommandError(text); };
+        },
+        &m_state.m_commandLane);
+}
+
+void PrintQueue::dispatchNext()
+{
+    AppState& st = m_state;
+    for (const Order& o : std::as_const(st.m_orders))
         if (blocksQueue(o.state))
             return;
     std::optional<Order> next;
-    for (const Order& o : activeOrders())
+    for (const Order& o : st.activeOrders())
         if (o.state == OrderState::ready) {
             next = o;
             break;
@@ -69,38 +102,39 @@ void AppState::dispatchNext()
     if (!next)
         return;
 
-    const bool pdfMode = m_settings.pdfMode;
-    const QString queue = effectiveQueue();
-    const PrinterKind kind = m_profile.kind;
+    const AppSettings& settings = st.m_settings;
+    const bool pdfMode = settings.pdfMode;
+    const QString queue = st.effectiveQueue();
+    const PrinterKind kind = st.m_profile.kind;
     Order order = *next;
 
     if (!pdfMode) {
-        if (!m_printer.ready() || m_printer.queue != queue)
+        if (!st.m_printer.ready() || st.m_printer.queue != queue)
             return;
         if (kind.isRoll()) {
             if (order.paper) {
                 order.paper.reset();
-                if (!persist(order))
+                if (!st.persist(order))
                     return;
             }
-            if (std::abs(order.rollWidth - m_settings.rollWidth) > 0.6) {
+            if (std::abs(order.rollWidth - settings.rollWidth) > 0.6) {
                 try {
-                    PrintGeometry::make(order.preset, m_settings.rollWidth);
-                    order.rollWidth = m_settings.rollWidth;
-                    if (!persist(order))
+                    PrintGeometry::make(order.preset, settings.rollWidth);
+                    order.rollWidth = settings.rollWidth;
+                    if (!st.persist(order))
                         return;
                 } catch (const std::exception&) {
                     order.state = OrderState::failed;
-                    order.message = order.preset.name + QStringLiteral(" takılı ") + fmtMM(m_settings.rollWidth)
+                    order.message = order.preset.name + QStringLiteral(" takılı ") + fmtMM(settings.rollWidth)
                                     + QStringLiteral(" mm ruloya uymuyor. Ruloyu değiştirin veya preseti düzenleyin.");
-                    persist(order);
+                    st.persist(order);
                     return;
                 }
             }
         } else {
             std::optional<PaperSize> paper = order.paper;
-            if (!paper || !allPapers().contains(*paper))
-                paper = paperFor(order.preset);
+            if (!paper || !st.allPapers().contains(*paper))
+                paper = st.paperFor(order.preset);
             bool fits = paper.has_value();
             if (fits) {
                 try {
@@ -111,26 +145,26 @@ void AppState::dispatchNext()
             }
             if (!fits) {
                 order.state = OrderState::failed;
-                order.message = order.preset.name + QLatin1Char(' ') + m_profile.title()
+                order.message = order.preset.name + QLatin1Char(' ') + st.m_profile.title()
                                 + QStringLiteral(" yazıcısındaki kâğıtlara sığmıyor. Kâğıt Ölçüleri'nden "
                                                  "uygun ölçü ekleyin.");
-                persist(order);
+                st.persist(order);
                 return;
             }
             if (paper != order.paper) {
                 order.paper = paper;
-                if (!persist(order))
+                if (!st.persist(order))
                     return;
             }
         }
     }
 
-    order = orderById(order.id).value_or(order);
+    order = st.orderById(order.id).value_or(order);
     order.state = OrderState::rendering;
     order.message = QStringLiteral("Baskı hazırlanıyor…");
     // An order the archive does not know as rendering is not printed: its
     // outcome could not be recorded either.
-    if (!persist(order))
+    if (!st.persist(order))
         return;
 
     m_busyOrder = order.id;
@@ -141,23 +175,23 @@ void AppState::dispatchNext()
     job->order = order;
     job->pdfMode = pdfMode;
     job->queue = queue;
-    job->spool = spoolFolder();
-    const QString folder = pdfMode ? m_settings.pdfFolder : job->spool;
+    job->spool = st.spoolFolder();
+    const QString folder = pdfMode ? settings.pdfFolder : job->spool;
     job->file = QDir(folder).filePath(pdfFileName(order));
     // Looked up here, on the main thread, so the printer kind is the one in
     // force at dispatch even if a refresh changes it while rendering.
     if (kind.isRoll() || pdfMode)
-        if (std::optional<OutputSpace> space = m_render->colorSpace(order.preset.media))
+        if (std::optional<OutputSpace> space = st.m_render->colorSpace(order.preset.media))
             job->space = space->first;
 
     std::shared_ptr<const RenderJob> shared = job;
-    runInBackground([this, shared, render = m_render, folder]() -> std::function<void()> {
+    st.runInBackground([this, shared, render = st.m_render, folder]() -> std::function<void()> {
         const RenderJob& j = *shared;
         RenderOutcome out{.id = j.order.id, .queue = j.queue, .fileName = QFileInfo(j.file).fileName()};
         QDir().mkpath(folder);
         try {
             const QString id = j.order.id;
-            const qint64 pages = render->writePDF(j.order, m_storage, j.file, j.space,
+            const qint64 pages = render->writePDF(j.order, m_state.m_storage, j.file, j.space,
                                                   [this, id] { return m_stopFlag.isSet(id); });
             if (!j.pdfMode)
                 return [this, shared, pages] { rendered(shared, pages); };
@@ -173,10 +207,10 @@ void AppState::dispatchNext()
 
 // Main thread, between rendering and submission: a STOP or cancel that came
 // while rendering keeps the file from CUPS.
-void AppState::rendered(const std::shared_ptr<const RenderJob>& job, qint64 pages)
+void PrintQueue::rendered(const std::shared_ptr<const RenderJob>& job, qint64 pages)
 {
     const QString id = job->order.id;
-    if (m_cancelRequested.contains(id) || !m_running) {
+    if (m_cancelRequested.contains(id) || !m_state.m_running) {
         QFile::remove(job->file);
         finishRender(RenderOutcome{.id = id,
                                    .queue = job->queue,
@@ -184,7 +218,7 @@ void AppState::rendered(const std::shared_ptr<const RenderJob>& job, qint64 page
                                    .error = QStringLiteral("STOP / iptal: gönderilmedi.")});
         return;
     }
-    runInBackground([this, job, pages, cups = m_cups]() -> std::function<void()> {
+    m_state.runInBackground([this, job, pages, cups = m_state.m_cups]() -> std::function<void()> {
         const Order& order = job->order;
         RenderOutcome out{.id = order.id,
                           .queue = job->queue,
@@ -204,6 +238,9 @@ void AppState::rendered(const std::shared_ptr<const RenderJob>& job, qint64 page
                 if (!SubmitMarker{order.id, title, job->queue}.write(job->spool))
                     throw AppError(QStringLiteral("Gönderim kaydı yazılamadı; iş gönderilmedi."));
                 out.job = cups->submit(job->queue, job->file, title, options);
+            } catch (const CUPS::SubmitUncertain& e) {
+                out.error = e.message();
+                out.uncertain = true;
             } catch (const std::exception& e) {
                 out.error = errorText(e);
             }
@@ -214,10 +251,11 @@ void AppState::rendered(const std::shared_ptr<const RenderJob>& job, qint64 page
     });
 }
 
-void AppState::finishRender(const RenderOutcome& outcome)
+void PrintQueue::finishRender(const RenderOutcome& outcome)
 {
+    AppState& st = m_state;
     m_busyOrder.reset();
-    const std::optional<Order> live = orderById(outcome.id);
+    const std::optional<Order> live = st.orderById(outcome.id);
     if (!live)
         return; // the archive was reloaded; its copy is recovered at the next start
     const bool interrupted = m_cancelRequested.remove(outcome.id);
@@ -229,15 +267,21 @@ void AppState::finishRender(const RenderOutcome& outcome)
                          || (interrupted && (s == OrderState::ready || s == OrderState::cancelled));
     if (!applies) {
         if (outcome.job && interrupted)
-            m_cups->cancelJob(outcome.queue, *outcome.job);
-        SubmitMarker::remove(spoolFolder(), outcome.id);
+            command(QStringLiteral("cancel"), outcome.queue, *outcome.job);
+        SubmitMarker::remove(st.spoolFolder(), outcome.id);
         return;
     }
 
     Order order = *live;
-    if (outcome.error) {
+    if (outcome.uncertain) {
+        // Whatever STOP or cancel asked meanwhile, CUPS may hold the job: the
+        // operator looks before anything is sent again.
+        order.state = OrderState::uncertain;
+        order.printer = outcome.queue;
+        order.message = *outcome.error;
+    } else if (outcome.error) {
         if (s != OrderState::cancelled) {
-            if (interrupted || !m_running) {
+            if (interrupted || !st.m_running) {
                 order.state = OrderState::ready;
                 order.message = QStringLiteral("Durduruldu; START ile devam eder.");
             } else {
@@ -247,7 +291,7 @@ void AppState::finishRender(const RenderOutcome& outcome)
         }
     } else if (!outcome.job) {
         order.state = OrderState::completed;
-        order.completedAt = now();
+        order.completedAt = st.now();
         order.printedSheets = outcome.pages;
         order.printer = QStringLiteral("PDF");
         order.message = QStringLiteral("PDF kaydedildi: ") + outcome.fileName;
@@ -258,69 +302,77 @@ void AppState::finishRender(const RenderOutcome& outcome)
         order.message = QStringLiteral("CUPS kuyruğuna iletildi (iş ") + QString::number(*outcome.job)
                         + QStringLiteral(", ") + QString::number(outcome.pages) + QStringLiteral(" sayfa).");
         if (interrupted) {
-            m_cups->cancelJob(outcome.queue, *outcome.job);
+            command(QStringLiteral("cancel"), outcome.queue, *outcome.job);
             order.state = OrderState::cancelled;
         }
     }
     // The marker goes only once the archive knows the outcome.
-    if (persist(order))
-        SubmitMarker::remove(spoolFolder(), outcome.id);
+    if (st.persist(order))
+        SubmitMarker::remove(st.spoolFolder(), outcome.id);
 }
 
-void AppState::start()
+void PrintQueue::start()
 {
-    setRunning(true);
-    for (Order order : activeOrders()) {
+    AppState& st = m_state;
+    st.setRunning(true);
+    bool failed = false;
+    for (Order order : st.activeOrders()) {
         if (order.state != OrderState::paused)
             continue;
         if (order.jobID) {
-            m_cups->release(order.printer, *order.jobID);
+            command(QStringLiteral("release"), order.printer, *order.jobID);
             order.state = OrderState::submitted;
         } else {
             order.state = OrderState::ready;
         }
         order.message.clear();
-        persist(order);
+        failed = !st.persist(order) || failed;
     }
     tick();
+    if (failed)
+        throw AppError(QStringLiteral("Kayıt yapılamadı: ") + st.m_lastSaveError);
 }
 
-void AppState::stop()
+void PrintQueue::stop()
 {
-    setRunning(false);
+    AppState& st = m_state;
+    st.setRunning(false);
+    bool failed = false;
     if (m_busyOrder) {
-        std::optional<Order> busy = orderById(*m_busyOrder);
+        std::optional<Order> busy = st.orderById(*m_busyOrder);
         if (busy && busy->state == OrderState::rendering) {
             m_cancelRequested.insert(busy->id);
             m_stopFlag.set(busy->id);
             busy->state = OrderState::ready;
             busy->message = QStringLiteral("STOP ile durduruldu.");
-            persist(*busy);
+            failed = !st.persist(*busy);
         }
     }
-    for (Order order : activeOrders()) {
+    for (Order order : st.activeOrders()) {
         if (order.state != OrderState::submitted)
             continue;
         if (order.jobID)
-            m_cups->hold(order.printer, *order.jobID);
+            command(QStringLiteral("hold"), order.printer, *order.jobID);
         order.state = OrderState::paused;
         order.message = QStringLiteral("Duraklatıldı. Yazıcıya daha önce alınmış kâğıt geri çağrılamaz.");
-        persist(order);
+        failed = !st.persist(order) || failed;
     }
+    if (failed)
+        throw AppError(QStringLiteral("Kayıt yapılamadı: ") + st.m_lastSaveError);
 }
 
-void AppState::togglePause(const QString& id)
+void PrintQueue::togglePause(const QString& id)
 {
-    std::optional<Order> order = orderById(id);
+    std::optional<Order> order = m_state.orderById(id);
     if (!order)
         return;
     if (order->state == OrderState::submitted && order->jobID) {
-        m_cups->hold(order->printer, *order->jobID);
+        command(QStringLiteral("hold"), order->printer, *order->jobID);
         order->state = OrderState::paused;
         order->message = QStringLiteral("Duraklatıldı.");
     } else if (order->state == OrderState::paused) {
         if (order->jobID) {
-            m_cups->release(order->printer, *order->jobID);
+            command(QStringLiteral("release"), order->printer, *order->jobID);
             order->state = OrderState::submitted;
         } else {
             order->state = OrderState::ready;
@@ -329,25 +381,25 @@ void AppState::togglePause(const QString& id)
     } else {
         return;
     }
-    persist(*order);
+    m_state.store(*order);
 }
 
-void AppState::moveToFront(const QString& id)
+void PrintQueue::moveToFront(const QString& id)
 {
-    std::optional<Order> order = orderById(id);
+    std::optional<Order> order = m_state.orderById(id);
     if (!order || order->state != OrderState::ready)
         return;
     std::optional<double> first;
-    for (const Order& o : activeOrders())
+    for (const Order& o : m_state.activeOrders())
         if (o.state == OrderState::ready)
             first = std::min(first.value_or(o.queuePos), o.queuePos);
     order->queuePos = first ? *first - 1.0 : -1.0;
-    persist(*order);
+    m_state.store(*order);
 }
 
-void AppState::cancel(const QString& id)
+void PrintQueue::cancel(const QString& id)
 {
-    std::optional<Order> order = orderById(id);
+    std::optional<Order> order = m_state.orderById(id);
     if (!order)
         return;
     if (m_busyOrder == id) {
@@ -356,21 +408,21 @@ void AppState::cancel(const QString& id)
     }
     const OrderState s = order->state;
     if (order->jobID && (s == OrderState::submitted || s == OrderState::paused || s == OrderState::uncertain))
-        m_cups->cancelJob(order->printer, *order->jobID);
+        command(QStringLiteral("cancel"), order->printer, *order->jobID);
     order->state = OrderState::cancelled;
-    order->completedAt = now();
+    order->completedAt = m_state.now();
     order->message = QStringLiteral("İptal edildi.");
-    persist(*order);
+    m_state.store(*order);
 }
 
-void AppState::retry(const QString& id)
+void PrintQueue::retry(const QString& id)
 {
-    std::optional<Order> order = orderById(id);
+    std::optional<Order> order = m_state.orderById(id);
     if (!order || (order->state != OrderState::failed && order->state != OrderState::uncertain))
         return;
     order->state = OrderState::ready;
     order->jobID.reset();
-    order->rollWidth = m_settings.rollWidth;
+    order->rollWidth = m_state.m_settings.rollWidth;
     order->message = QStringLiteral("Yeniden sıraya alındı.");
-    persist(*order);
+    m_state.store(*order);
 }

@@ -1,4 +1,4 @@
-// Automatic and manual backups of the archive.
+#include "app/BackupScheduler.h"
 
 #include "app/AppState.h"
 
@@ -55,83 +55,96 @@ bool inside(const QString& path, const QString& folder)
 
 } // namespace
 
-void AppState::scheduleBackup()
+BackupScheduler::BackupScheduler(AppState& state) : m_state(state) {}
+
+BackupScheduler::~BackupScheduler()
 {
-    if (!m_settings.autoBackup || m_settings.backupFolder.isEmpty())
+    for (Clock::Id id : {m_timer, m_againTimer})
+        if (id)
+            m_state.m_clock->cancel(id);
+}
+
+void BackupScheduler::schedule()
+{
+    const AppSettings& settings = m_state.m_settings;
+    if (!settings.autoBackup || settings.backupFolder.isEmpty())
         return;
-    if (m_backupTimer)
-        m_clock->cancel(m_backupTimer);
-    m_backupTimer = m_clock->schedule(backupDelaySeconds, [this] {
-        m_backupTimer = 0;
+    if (m_timer)
+        m_state.m_clock->cancel(m_timer);
+    m_timer = m_state.m_clock->schedule(backupDelaySeconds, [this] {
+        m_timer = 0;
         backupNow(true);
     });
 }
 
-bool AppState::backupReachable(const QString& folder) const
+bool BackupScheduler::reachable(const QString& folder) const
 {
     const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     // A folder on a volume of the static mount table is reachable only while
     // that volume is mounted: its empty mount point lies on the system disk.
     const QString storedOn = QStorageInfo(existingAncestor(path)).rootPath();
-    for (const QString& point : staticMountPoints(m_services.fstab))
+    for (const QString& point : staticMountPoints(m_state.m_services.fstab))
         if (inside(path, point) && !inside(QDir::cleanPath(storedOn), point))
             return false;
     if (QFileInfo(QFileInfo(path).absolutePath()).isDir())
         return true;
-    const QString home = QDir::cleanPath(m_services.homeFolder);
+    const QString home = QDir::cleanPath(m_state.m_services.homeFolder);
     return !home.isEmpty() && inside(path, home);
 }
 
-void AppState::backupNow(bool silent)
+void BackupScheduler::backupNow(bool silent)
 {
-    const QString folder = m_settings.backupFolder;
-    if (!backupReachable(folder)) {
-        setBackupStatus(QStringLiteral("Yedek konumuna ulaşılamıyor (disk bağlı değil olabilir). Ana arşiv bu "
-                                       "bilgisayarda güvende."));
+    const QString folder = m_state.m_settings.backupFolder;
+    if (!reachable(folder)) {
+        m_state.setBackupStatus(QStringLiteral("Yedek konumuna ulaşılamıyor (disk bağlı değil olabilir). Ana arşiv bu "
+                                               "bilgisayarda güvende."));
         return;
     }
-    if (m_backingUp) {
+    if (m_running) {
         // Never two at once (they would share a snapshot stamp): one more
         // runs when this one ends, and reports unless both asked for silence.
-        m_backupAgain = m_backupAgain ? (*m_backupAgain && silent) : silent;
+        m_again = m_again ? (*m_again && silent) : silent;
         return;
     }
-    m_backingUp = true;
-    setBackupStatus(QStringLiteral("Yedekleniyor…"));
-    runInBackground([this, backup = m_services.backup, folder, silent]() -> std::function<void()> {
+    m_running = true;
+    m_state.setBackupStatus(QStringLiteral("Yedekleniyor…"));
+    m_state.runInBackground([this, backup = m_state.m_services.backup, &storage = m_state.m_storage, folder,
+                             silent]() -> std::function<void()> {
         try {
-            const QString snapshot = backup(m_storage, folder, appVersion());
-            return [this, snapshot, silent] { backupEnded(snapshot, {}, silent); };
+            const QString snapshot = backup(storage, folder, appVersion());
+            return [this, snapshot, silent] { ended(snapshot, {}, silent); };
         } catch (const std::exception& e) {
             const QString error = errorText(e);
-            return [this, error, silent] { backupEnded(std::nullopt, error, silent); };
+            return [this, error, silent] { ended(std::nullopt, error, silent); };
         }
     });
 }
 
-void AppState::backupEnded(const std::optional<QString>& snapshot, const QString& error, bool silent)
+void BackupScheduler::ended(const std::optional<QString>& snapshot, const QString& error, bool silent)
 {
-    m_backingUp = false;
+    AppState& st = m_state;
+    m_running = false;
     if (snapshot) {
-        const QDateTime at = now();
-        AppSettings s = m_settings;
+        const QDateTime at = st.now();
+        AppSettings s = st.m_settings;
         s.lastBackup = at;
-        setSettings(s);
-        saveSettingsFile();
-        setBackupStatus(QStringLiteral("Son yedek: ") + trDate(at) + QStringLiteral(" · ")
-                        + QFileInfo(QDir::cleanPath(*snapshot)).fileName());
+        st.setSettings(s);
+        st.saveSettingsQuietly();
+        st.setBackupStatus(QStringLiteral("Son yedek: ") + trDate(at) + QStringLiteral(" · ")
+                           + QFileInfo(QDir::cleanPath(*snapshot)).fileName());
         if (!silent)
-            setToast(QStringLiteral("Yedek tamamlandı."));
+            st.setToast(QStringLiteral("Yedek tamamlandı."));
     } else {
-        setBackupStatus(QStringLiteral("Yedek tamamlanamadı: ") + error);
+        st.setBackupStatus(QStringLiteral("Yedek tamamlanamadı: ") + error);
     }
-    if (m_backupAgain) {
+    if (m_again) {
         // A second later: snapshots are named by the second they start in.
-        const bool again = *m_backupAgain;
-        m_backupAgain.reset();
-        m_backingUp = true;
-        m_clock->schedule(1.0, [this, again] {
-            m_backingUp = false;
+        const bool again = *m_again;
+        m_again.reset();
+        m_running = true;
+        m_againTimer = st.m_clock->schedule(1.0, [this, again] {
+            m_againTimer = 0;
+            m_running = false;
             backupNow(again);
         });
     }

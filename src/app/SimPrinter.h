@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/PaperSize.h"
+#include "printer/CUPS.h"
+#include "printer/PrinterInfo.h"
 #include "printer/PrinterSnapshot.h"
 
 #include <QDateTime>
@@ -15,7 +17,7 @@
 
 // A stand-in for an Epson SL-D700 (or another model) so the whole order flow
 // runs without a printer. While the user-defaults switch "simulateD700" is on,
-// the CUPS layer sends every operation on the queue "EPSON_SL_D700" here.
+// the printing backend sends every operation on the queue "EPSON_SL_D700" here.
 // Jobs advance by 4 s of unblocked time per page, measured between calls.
 // Every operation is safe from any thread.
 class SimPrinter {
@@ -41,8 +43,10 @@ public:
     static bool enabled();
     // Model codes with their make-and-model texts, in menu order.
     static const QList<std::pair<QString, QString>>& models();
-    // Whether the simulator answers for `queue` instead of CUPS.
-    static bool handles(const QString& queue);
+    // The driver options the simulated printer offers.
+    static CUPS::QueueOptions options();
+    // The maintenance commands it accepts.
+    static QStringList supportedCommands();
     // The one simulator of the program, on the system clock and the
     // documents folder.
     static SimPrinter& shared();
@@ -56,6 +60,8 @@ public:
     QString model() const;
     void setModel(const QString& code);
     QString makeModel() const;
+    // Its entry in the queue list: on USB, the model in the device address.
+    PrinterInfo info() const;
     QString outFolder() const;
     // The sheet model's papers; empty for the roll models.
     QList<PaperSize> papers() const;

@@ -1,5 +1,5 @@
 #include "model/AppError.h"
-#include "printer/SimPrinter.h"
+#include "app/SimPrinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -320,7 +320,6 @@ TEST_F(SimPrinterTest, ModelsAndSwitch)
 {
     SimPrinter sim(clock(), m_home);
     EXPECT_FALSE(SimPrinter::enabled());
-    EXPECT_FALSE(SimPrinter::handles(QStringLiteral("EPSON_SL_D700")));
     EXPECT_EQ(sim.model(), QStringLiteral("D700"));
     EXPECT_EQ(sim.makeModel(), QStringLiteral("EPSON SL-D700"));
     EXPECT_TRUE(sim.papers().isEmpty());
@@ -345,10 +344,8 @@ TEST_F(SimPrinterTest, ModelsAndSwitch)
 
     QSettings(QStringLiteral("Kirimat"), QStringLiteral("Kirimat")).setValue("simulateD700", true);
     EXPECT_TRUE(SimPrinter::enabled());
-    EXPECT_TRUE(SimPrinter::handles(QStringLiteral("EPSON_SL_D700")));
-    EXPECT_FALSE(SimPrinter::handles(QStringLiteral("Ofis_Lazer")));
     QSettings(QStringLiteral("Kirimat"), QStringLiteral("Kirimat")).setValue("simulateD700", false);
-    EXPECT_FALSE(SimPrinter::handles(QStringLiteral("EPSON_SL_D700")));
+    EXPECT_FALSE(SimPrinter::enabled());
 }
 
 } // namespace

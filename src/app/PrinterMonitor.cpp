@@ -1,10 +1,9 @@
-// The printer picture (queue, state, profile, inks, banner) and job tracking.
+#include "app/PrinterMonitor.h"
 
 #include "app/AppState.h"
+#include "app/RenderBackend.h"
 
-#include "store/Storage.h"
-
-struct AppState::RefreshResult {
+struct PrinterMonitor::RefreshResult {
     QString queue;             // the queue asked about
     bool automatic = false;    // chosen by the roll-printer search, not the settings
     bool pdfMode = false;      // at the call
@@ -13,14 +12,17 @@ struct AppState::RefreshResult {
     PrinterProfile profile;
 };
 
-QString AppState::effectiveQueue() const
+PrinterMonitor::PrinterMonitor(AppState& state) : m_state(state) {}
+
+QString PrinterMonitor::effectiveQueue() const
 {
     // The automatic choice lists the CUPS queues; the refresh makes it in the
     // background and it is only read here.
-    return m_settings.printerQueue.isEmpty() ? m_autoQueue : m_settings.printerQueue;
+    const QString& chosen = m_state.m_settings.printerQueue;
+    return chosen.isEmpty() ? m_autoQueue : chosen;
 }
 
-void AppState::refreshPrinter(bool force)
+void PrinterMonitor::refresh(bool force)
 {
     if (m_refreshing) {
         // One refresh at a time: a forced one follows the running one, so
@@ -29,19 +31,19 @@ void AppState::refreshPrinter(bool force)
             m_refreshAgain = true;
         return;
     }
-    if (!force && m_lastPrinterCheck.isValid() && m_lastPrinterCheck.msecsTo(now()) <= 6000)
+    if (!force && m_lastCheck.isValid() && m_lastCheck.msecsTo(m_state.now()) <= 6000)
         return;
     startRefresh(force);
 }
 
-void AppState::startRefresh(bool force)
+void PrinterMonitor::startRefresh(bool force)
 {
     m_refreshing = true;
-    m_lastPrinterCheck = now();
-    const QString chosen = m_settings.printerQueue;
-    const bool pdfMode = m_settings.pdfMode;
-    const PrinterProfile current = m_profile;
-    runInBackground([this, cups = m_cups, chosen, pdfMode, current, force]() -> std::function<void()> {
+    m_lastCheck = m_state.now();
+    const QString chosen = m_state.m_settings.printerQueue;
+    const bool pdfMode = m_state.m_settings.pdfMode;
+    const PrinterProfile current = m_state.m_profile;
+    m_state.runInBackground([this, cups = m_state.m_cups, chosen, pdfMode, current, force]() -> std::function<void()> {
         RefreshResult r;
         r.pdfMode = pdfMode;
         r.queue = chosen;
@@ -66,38 +68,39 @@ void AppState::startRefresh(bool force)
     });
 }
 
-void AppState::applyRefresh(const RefreshResult& r)
+void PrinterMonitor::applyRefresh(const RefreshResult& r)
 {
+    AppState& st = m_state;
     m_refreshing = false;
     if (r.automatic)
         m_autoQueue = r.queue;
 
-    m_printers = r.printers;
-    Q_EMIT printersChanged();
-    m_printer = r.snapshot;
-    Q_EMIT printerChanged();
-    if (r.profile != m_profile) {
-        m_profile = r.profile;
-        m_render->setProfileKind(m_profile.kind);
-        Q_EMIT profileChanged();
+    st.m_printers = r.printers;
+    Q_EMIT st.printersChanged();
+    st.m_printer = r.snapshot;
+    Q_EMIT st.printerChanged();
+    if (r.profile != st.m_profile) {
+        st.m_profile = r.profile;
+        st.m_render->setProfileKind(st.m_profile.kind);
+        Q_EMIT st.profileChanged();
     }
 
     const QList<InkLevel>& inks = r.snapshot.inks;
-    if (!inks.isEmpty() && (inks != m_settings.lastInks || !m_settings.lastInkDate)) {
-        AppSettings s = m_settings;
+    if (!inks.isEmpty() && (inks != st.m_settings.lastInks || !st.m_settings.lastInkDate)) {
+        AppSettings s = st.m_settings;
         s.lastInks = inks;
-        s.lastInkDate = now();
-        setSettings(s);
-        saveSettingsFile();
+        s.lastInkDate = st.now();
+        st.setSettings(s);
+        st.saveSettingsQuietly();
     }
 
     if (r.pdfMode || r.snapshot.ready())
-        setBanner(std::nullopt);
+        st.setPrinterNotice(std::nullopt);
     else if (!r.queue.isEmpty())
-        setBanner(QStringLiteral("Yazıcı: ") + r.snapshot.summary());
+        st.setPrinterNotice(QStringLiteral("Yazıcı: ") + r.snapshot.summary());
     else
-        setBanner(QStringLiteral("Bu bilgisayarda Epson SL-D700 yazıcı kuyruğu bulunamadı. Ayarlar → "
-                                 "Yazıcı bölümünden seçin veya PDF modunu açın."));
+        st.setPrinterNotice(QStringLiteral("Bu bilgisayarda Epson SL-D700 yazıcı kuyruğu bulunamadı. Ayarlar → "
+                                           "Yazıcı bölümünden seçin veya PDF modunu açın."));
 
     if (m_refreshAgain) {
         m_refreshAgain = false;
@@ -105,17 +108,17 @@ void AppState::applyRefresh(const RefreshResult& r)
     }
 }
 
-void AppState::pollSubmitted()
+void PrinterMonitor::pollSubmitted()
 {
-    for (const Order& o : std::as_const(m_orders)) {
+    for (const Order& o : std::as_const(m_state.m_orders)) {
         if ((o.state != OrderState::submitted && o.state != OrderState::paused) || !o.jobID)
             continue;
         // One question per job at a time: a slow server must not pile them up.
         if (m_polling.contains(o.id))
             continue;
         m_polling.insert(o.id);
-        runInBackground([this, cups = m_cups, id = o.id, queue = o.printer,
-                         job = *o.jobID]() -> std::function<void()> {
+        m_state.runInBackground([this, cups = m_state.m_cups, id = o.id, queue = o.printer,
+                                 job = *o.jobID]() -> std::function<void()> {
             const std::optional<bool> pending = cups->jobPending(queue, job);
             if (!pending || *pending)
                 return [this, id] { m_polling.remove(id); };
@@ -130,15 +133,15 @@ void AppState::pollSubmitted()
     }
 }
 
-void AppState::jobEnded(const QString& id, qint64 job, bool completed)
+void PrinterMonitor::jobEnded(const QString& id, qint64 job, bool completed)
 {
-    std::optional<Order> order = orderById(id);
+    std::optional<Order> order = m_state.orderById(id);
     if (!order || order->jobID != job
         || (order->state != OrderState::submitted && order->state != OrderState::paused))
         return;
     if (completed) {
         order->state = OrderState::completed;
-        order->completedAt = now();
+        order->completedAt = m_state.now();
         order->printedSheets = order->totalSheets();
         order->message = QStringLiteral("CUPS kuyruğu tamamladı (iş ") + QString::number(job) + QStringLiteral(").");
     } else {
@@ -147,5 +150,5 @@ void AppState::jobEnded(const QString& id, qint64 job, bool completed)
                          + QStringLiteral(" kuyrukta yok ama tamamlandı bilgisi de yok. Baskıyı kontrol edin; "
                                           "otomatik yeniden gönderilmez.");
     }
-    persist(*order);
+    m_state.persist(*order);
 }

@@ -1,4 +1,4 @@
-#include "printer/SimPrinter.h"
+#include "app/SimPrinter.h"
 
 #include "model/AppError.h"
 #include "model/FileName.h"
@@ -51,7 +51,19 @@ const QList<std::pair<QString, QString>>& SimPrinter::models()
     return list;
 }
 
-bool SimPrinter::handles(const QString& name) { return name == queue && enabled(); }
+CUPS::QueueOptions SimPrinter::options()
+{
+    return CUPS::QueueOptions{
+        {QStringLiteral("EPIJ_Qual"), {QStringLiteral("Standard"), QStringLiteral("High")}},
+        {QStringLiteral("MediaType"), {QStringLiteral("Glossy"), QStringLiteral("Luster"), QStringLiteral("Matte")}},
+        {QStringLiteral("EPIJ_ColorAdjust"), {QStringLiteral("Off"), QStringLiteral("On")}},
+    };
+}
+
+QStringList SimPrinter::supportedCommands()
+{
+    return {QStringLiteral("Clean"), QStringLiteral("PrintSelfTestPage"), QStringLiteral("ReportLevels")};
+}
 
 SimPrinter& SimPrinter::shared()
 {
@@ -81,6 +93,15 @@ QString SimPrinter::makeModel() const
             return text;
     }
     return kDefaultMakeModel;
+}
+
+PrinterInfo SimPrinter::info() const
+{
+    const QString text = makeModel();
+    QString address = text;
+    address.replace(QLatin1Char(' '), QStringLiteral("%20"));
+    return PrinterInfo{queue, QStringLiteral("usb://SIM/") + address + QStringLiteral("?serial=SIMULASYON"), text,
+                       true};
 }
 
 QString SimPrinter::outFolder() const

@@ -1,10 +1,10 @@
 // While "simulateD700" is on, the simulated queue is answered by the
 // simulator; with it off, by the driver and CUPS as for any queue.
+#include "app/CupsBackend.h"
+#include "app/SimPrinter.h"
 #include "model/AppError.h"
 #include "printer/CUPS.h"
-#include "printer/PPD.h"
 #include "printer/PrinterProfile.h"
-#include "printer/SimPrinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include <algorithm>
 
-const QString kSimDevice = QStringLiteral("usb://SIM/EPSON%20SL-D700?serial=SIMULASYON");
+namespace {
 
 class SimPrinterRouting : public ::testing::Test {
 protected:
@@ -28,9 +28,6 @@ protected:
         // The shared simulator copies submissions into the documents folder.
         qputenv("HOME", m_dir.path().toLocal8Bit());
         qunsetenv("XDG_CONFIG_HOME");
-        QFile f(PPD::path(SimPrinter::queue, folder()));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("*PaperDimension A4/A4: \"595 842\"\n");
     }
     void simulate(bool on, const QString& model = QStringLiteral("D700"))
     {
@@ -38,10 +35,10 @@ protected:
         settings.setValue("simulateD700", on);
         settings.setValue("simModel", model);
     }
-    QString folder() const { return m_dir.path() + QStringLiteral("/"); }
-    PPD::Source source() const { return PPD::Source{folder(), QString(), 0}; }
 
     QTemporaryDir m_dir;
+    // The program's own: the simulator in front of the local CUPS server.
+    std::shared_ptr<CupsBackend> cups = CupsBackend::system();
 };
 
 QStringList names(const QList<PaperSize>& papers)
@@ -50,21 +47,6 @@ QStringList names(const QList<PaperSize>& papers)
     for (const PaperSize& p : papers)
         out << p.name;
     return out;
-}
-
-TEST_F(SimPrinterRouting, PapersAndPPD)
-{
-    simulate(true, QStringLiteral("SHEET"));
-    EXPECT_EQ(names(PPD::papers(SimPrinter::queue, source())),
-              (QStringList{"4x6.Borderless", "4x6", "5x7.Borderless", "A5", "A4.Borderless", "A4"}));
-    EXPECT_EQ(PPD::text(SimPrinter::queue, source()), std::nullopt);
-
-    simulate(true, QStringLiteral("D700"));
-    EXPECT_TRUE(PPD::papers(SimPrinter::queue, source()).isEmpty());
-
-    simulate(false, QStringLiteral("SHEET"));
-    EXPECT_EQ(names(PPD::papers(SimPrinter::queue, source())), QStringList{"A4"});
-    EXPECT_TRUE(PPD::text(SimPrinter::queue, source()).has_value());
 }
 
 TEST_F(SimPrinterRouting, Profile)
@@ -80,6 +62,7 @@ TEST_F(SimPrinterRouting, Profile)
     const Case cases[] = {
         {true, "SHEET", "EPSON SL-D700", "Canon PIXMA G3410 (sayfa yazıcısı)", PrinterKind::sheet,
          {"4x6.Borderless", "4x6", "5x7.Borderless", "A5", "A4.Borderless", "A4"}},
+        {true, "D700", "", "EPSON SL-D700", PrinterKind::epsonD700, {}},
         {true, "D800", "", "EPSON SL-D800", PrinterKind::epsonD800, {}},
         {true, "DE100", "", "FUJIFILM Frontier DE100", PrinterKind::fujiDE100, {}},
         // Off: an ordinary queue, whose name says D700.
@@ -90,8 +73,7 @@ TEST_F(SimPrinterRouting, Profile)
         simulate(c.on, c.model);
         // The device address carries no model: while simulated, the kind
         // comes from the make-and-model alone.
-        const PrinterProfile p =
-            PrinterProfile::load(SimPrinter::queue, QStringLiteral("usb://SIM/"), c.makeModelArgument, source());
+        const PrinterProfile p = cups->profile(SimPrinter::queue, QStringLiteral("usb://SIM/"), c.makeModelArgument);
         EXPECT_EQ(p.queue, SimPrinter::queue);
         EXPECT_EQ(p.makeModel, c.makeModel);
         EXPECT_EQ(p.kind, c.kind);
@@ -99,13 +81,13 @@ TEST_F(SimPrinterRouting, Profile)
     }
     // Other queues never reach the simulator.
     simulate(true, QStringLiteral("SHEET"));
-    EXPECT_EQ(PrinterProfile::load(QStringLiteral("Ofis"), QString(), QStringLiteral("HP LaserJet"), source()).makeModel,
+    EXPECT_EQ(cups->profile(QStringLiteral("Ofis"), QString(), QStringLiteral("HP LaserJet")).makeModel,
               QStringLiteral("HP LaserJet"));
 }
 
 TEST_F(SimPrinterRouting, QueueListAndKinds)
 {
-    const PrinterInfo simulated{SimPrinter::queue, QString(), QString()};
+    const PrinterInfo byName{SimPrinter::queue, QString(), QString()};
     struct Case {
         QString model;
         QString device;
@@ -119,19 +101,22 @@ TEST_F(SimPrinterRouting, QueueListAndKinds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model.toStdString());
         simulate(true, c.model);
-        const QList<PrinterInfo> list = CUPS::printers();
+        const QList<PrinterInfo> list = cups->printers();
         ASSERT_FALSE(list.isEmpty());
-        EXPECT_EQ(list.first(), (PrinterInfo{SimPrinter::queue, c.device, QString()}));
-        EXPECT_EQ(list.count(list.first()), 1);
+        EXPECT_EQ(list.first().name, SimPrinter::queue);
+        EXPECT_EQ(list.first().device, c.device);
+        EXPECT_TRUE(list.first().simulated);
+        EXPECT_EQ(std::count_if(list.begin(), list.end(),
+                                [](const PrinterInfo& p) { return p.name == SimPrinter::queue; }),
+                  1);
         EXPECT_EQ(list.first().kind(), c.kind);
-        EXPECT_EQ(simulated.kind(), c.kind);
         // Chosen as the roll printer whatever model it plays: it is on USB.
-        EXPECT_EQ(CUPS::autoD700(), list.first());
+        EXPECT_EQ(cups->autoD700(), list.first());
     }
     simulate(false, QStringLiteral("SHEET"));
-    for (const PrinterInfo& p : CUPS::printers())
+    for (const PrinterInfo& p : cups->printers())
         EXPECT_FALSE(p.device.startsWith(QStringLiteral("usb://SIM/")));
-    EXPECT_EQ(simulated.kind(), PrinterKind::epsonD700); // by its name
+    EXPECT_EQ(byName.kind(), PrinterKind::epsonD700); // a real queue, by its name
 }
 
 TEST_F(SimPrinterRouting, JobsAndCommands)
@@ -146,34 +131,35 @@ TEST_F(SimPrinterRouting, JobsAndCommands)
         painter.drawText(100, 100, QStringLiteral("2"));
     }
     const QString& q = SimPrinter::queue;
-    const qint64 job = CUPS::submit(q, pdf, QStringLiteral("7 Deniz/Ekim"), {QStringLiteral("-o"), QStringLiteral("x=y")});
+    const qint64 job = cups->submit(q, pdf, QStringLiteral("7 Deniz/Ekim"), {QStringLiteral("-o"), QStringLiteral("x=y")});
     EXPECT_GE(job, 100);
     EXPECT_TRUE(QFile::exists(m_dir.filePath("Documents/Kirimat/Simulasyon-D700/is-") + QString::number(job)
                               + QStringLiteral(" 7 Deniz-Ekim.pdf")));
-    EXPECT_EQ(CUPS::jobPending(q, job), true);
-    EXPECT_FALSE(CUPS::jobCompleted(q, job));
-    EXPECT_TRUE(CUPS::hold(q, job));
-    EXPECT_TRUE(CUPS::release(q, job));
-    EXPECT_TRUE(CUPS::cancelJob(q, job));
-    EXPECT_EQ(CUPS::jobPending(q, job), false);
-    EXPECT_FALSE(CUPS::jobCompleted(q, job));
+    EXPECT_EQ(cups->jobPending(q, job), true);
+    EXPECT_EQ(cups->jobCompleted(q, job), std::optional<bool>(false));
+    EXPECT_TRUE(cups->hold(q, job));
+    EXPECT_TRUE(cups->release(q, job));
+    EXPECT_TRUE(cups->cancelJob(q, job));
+    EXPECT_EQ(cups->jobPending(q, job), false);
+    // cancelled at the printer: an answer, never an unanswered query
+    EXPECT_EQ(cups->jobCompleted(q, job), std::optional<bool>(false));
 
     SimPrinter::shared().set(QStringLiteral("paused"), true);
-    const PrinterSnapshot paused = CUPS::snapshot(q);
+    const PrinterSnapshot paused = cups->snapshot(q);
     EXPECT_EQ(paused.stateText, QStringLiteral("printer EPSON_SL_D700 (simülasyon) uyarıda"));
     EXPECT_EQ(paused.reasons, QStringList{QStringLiteral("paused")});
-    EXPECT_TRUE(CUPS::enable(q));
+    EXPECT_TRUE(cups->enable(q));
     EXPECT_FALSE(SimPrinter::shared().get(QStringLiteral("paused")));
 
-    EXPECT_EQ(CUPS::supportedCommands(q),
+    EXPECT_EQ(cups->supportedCommands(q),
               (QStringList{QStringLiteral("Clean"), QStringLiteral("PrintSelfTestPage"), QStringLiteral("ReportLevels")}));
-    EXPECT_TRUE(CUPS::sendCommand(q, QStringLiteral("Clean")));
+    EXPECT_TRUE(cups->sendCommand(q, QStringLiteral("Clean")));
     EXPECT_TRUE(SimPrinter::shared().commandLog().last().endsWith(QStringLiteral(" · Clean")));
 
     SimPrinter::shared().set(QStringLiteral("usb"), false);
-    EXPECT_FALSE(CUPS::sendCommand(q, QStringLiteral("Clean")));
+    EXPECT_FALSE(cups->sendCommand(q, QStringLiteral("Clean")));
     try {
-        CUPS::submit(q, pdf, QStringLiteral("8 Red"), {});
+        cups->submit(q, pdf, QStringLiteral("8 Red"), {});
         ADD_FAILURE() << "accepted while not connected";
     } catch (const AppError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Simülasyon: USB bağlı değil, iş kabul edilmedi."));
@@ -190,7 +176,7 @@ TEST_F(SimPrinterRouting, JobOptionsForTheSimulatedRoll)
     preset.height = 152;
     preset.left = preset.top = preset.right = preset.bottom = 0;
     const PrintGeometry page{152, 102, 0, 0, 0, 0, true};
-    EXPECT_EQ(CUPS::jobOptions(SimPrinter::queue, preset, page),
+    EXPECT_EQ(cups->jobOptions(SimPrinter::queue, preset, page, true),
               (QStringList{"-o", "PageSize=Custom.430.8661x289.1339", "-o", "media=Custom.430.8661x289.1339", "-o",
                            "orientation-requested=3", "-o", "fit-to-page=false", "-o", "print-scaling=none", "-o",
                            "number-up=1", "-o", "scaling=100", "-n", "1", "-o",
@@ -201,20 +187,14 @@ TEST_F(SimPrinterRouting, JobOptionsForTheSimulatedRoll)
 TEST_F(SimPrinterRouting, NothingFromTheSimulatorWhenOff)
 {
     const QString& q = SimPrinter::queue;
-    const CUPS::QueueOptions fixed{
-        {QStringLiteral("EPIJ_Qual"), {QStringLiteral("Standard"), QStringLiteral("High")}},
-        {QStringLiteral("MediaType"), {QStringLiteral("Glossy"), QStringLiteral("Luster"), QStringLiteral("Matte")}},
-        {QStringLiteral("EPIJ_ColorAdjust"), {QStringLiteral("Off"), QStringLiteral("On")}},
-    };
-    simulate(true);
-    EXPECT_EQ(CUPS::options(q), fixed);
-    EXPECT_NE(CUPS::options(QStringLiteral("Ofis_Lazer")), fixed);
-
     // Off: whatever CUPS says of a queue of that name (nothing, without one).
     simulate(false);
-    EXPECT_NE(CUPS::options(q), fixed);
-    EXPECT_FALSE(CUPS::snapshot(q).stateText.contains(QStringLiteral("simülasyon")));
-    EXPECT_NE(CUPS::printers().value(0).device, QStringLiteral("usb://SIM/EPSON%20SL-D700?serial=SIMULASYON"));
+    EXPECT_FALSE(cups->snapshot(q).stateText.contains(QStringLiteral("simülasyon")));
+    EXPECT_NE(cups->printers().value(0).device, QStringLiteral("usb://SIM/EPSON%20SL-D700?serial=SIMULASYON"));
+    EXPECT_NE(cups->supportedCommands(q), SimPrinter::supportedCommands());
+    const qsizetype logged = SimPrinter::shared().commandLog().size();
+    EXPECT_FALSE(cups->sendCommand(q, QStringLiteral("Clean")));
+    EXPECT_EQ(SimPrinter::shared().commandLog().size(), logged);
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/CupsBackend.h"
+
+// The local CUPS server through the CUPS namespace.
+class SystemCups final : public CupsBackend {
+public:
+    PrinterSnapshot snapshot(const QString& queue) override;
+    QList<PrinterInfo> printers() override;
+    std::optional<PrinterInfo> autoD700() override;
+    PrinterProfile profile(const QString& queue, const QString& device, const QString& makeModel) override;
+    std::optional<bool> jobPending(const QString& queue, qint64 job) override;
+    std::optional<bool> jobCompleted(const QString& queue, qint64 job) override;
+    QStringList jobOptions(const QString& queue, const Preset& preset, const PrintGeometry& geometry,
+                           bool appColorMatching) override;
+    qint64 submit(const QString& queue, const QString& pdf, const QString& title,
+                  const QStringList& options) override;
+    bool cancelJob(const QString& queue, qint64 job) override;
+    bool hold(const QString& queue, qint64 job) override;
+    bool release(const QString& queue, qint64 job) override;
+    bool enable(const QString& queue) override;
+    QStringList supportedCommands(const QString& queue) override;
+    bool sendCommand(const QString& queue, const QString& command) override;
+};
