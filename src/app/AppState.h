@@ -30,6 +30,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
@@ -145,6 +146,12 @@ public:
     bool persist(const Order& order);
     // A priced draft holding the given photo files; not stored. Throws AppError.
     Order makeDraft(const QStringList& files, const std::optional<Preset>& preset = std::nullopt);
+    // The same for a window: the photos are checked and copied into the
+    // store in the background, then the draft is made on the main thread
+    // and handed to `done`, or the error to `failed`. Neither is called once
+    // `context` is gone.
+    void makeDraftInBackground(const QStringList& files, const std::optional<Preset>& preset, QObject* context,
+                               std::function<void(const Order&)> done, std::function<void(const QString&)> failed);
     // The sheet paper for a preset on the current printer; none for a roll.
     std::optional<PaperSize> paperFor(const Preset& preset) const;
     // The driver's papers and the custom ones; none for a roll printer.
@@ -205,6 +212,9 @@ public:
     // goes to updateStatus. A failed install empties updateStatus, shows
     // the alert and leaves the queue stopped.
     void installUpdate();
+    // True from the operator's yes until the install fails (on success the
+    // program quits).
+    bool installing() const { return m_installing; }
 
     // ---- settings package -------------------------------------------------
     // Writes presets, corrections, roll width, verify grid and sorting switch
@@ -237,6 +247,7 @@ Q_SIGNALS:
     void backupStatusChanged();
     void updateChanged();
     void updateStatusChanged();
+    void installingChanged();
 
 private:
     friend class PrintQueue;
@@ -256,6 +267,19 @@ private:
     void repeat(Clock::Id* slot, double seconds, void (AppState::*fn)());
     void autoUpdateCheck() { checkUpdates(false); }
     void checkStillEditable(const Order& copy) const;
+    // A photo file checked and copied into the store, for a draft.
+    struct ImportedPhoto {
+        QString asset;
+        QString name;
+        QSize size;
+    };
+    // In the operator's order of names when sorting is on. Any thread.
+    QStringList draftOrder(const QStringList& files) const;
+    ImportedPhoto importPhoto(const QString& path) const;
+    // A priced draft numbered `id` holding the imported photos.
+    Order draftOf(const QString& id, const QList<ImportedPhoto>& photos, const std::optional<Preset>& preset,
+                  const QString& firstFile);
+    void setInstalling(bool installing);
     // persist, or AppError "Kayıt yapılamadı: …".
     void store(const Order& order);
     // Writes one setting file; AppError "Kayıt yapılamadı: …".
@@ -303,6 +327,7 @@ private:
     QString m_backupStatus;
     std::optional<UpdateInfo> m_update;
     QString m_updateStatus;
+    bool m_installing = false;
 
     // timers
     Clock::Id m_tickTimer = 0;

@@ -13,6 +13,7 @@
 
 #include <QCollator>
 #include <QFileInfo>
+#include <QPointer>
 #include <QLocale>
 #include <algorithm>
 
@@ -69,16 +70,8 @@ void AppState::replaceOrder(const Order& order)
     Q_EMIT ordersChanged();
 }
 
-Order AppState::makeDraft(const QStringList& files, const std::optional<Preset>& preset)
+QStringList AppState::draftOrder(const QStringList& files) const
 {
-    const Preset p = preset.value_or(defaultPreset());
-    Order draft{.id = nextOrderID(),
-                .created = now(),
-                .state = OrderState::draft,
-                .preset = p,
-                .rollWidth = m_settings.rollWidth};
-    draft.paper = paperFor(p);
-
     QStringList ordered = files;
     if (m_settings.sortByName) {
         // The operator's order of names (case ignored, digit runs by value) is
@@ -90,25 +83,84 @@ Order AppState::makeDraft(const QStringList& files, const std::optional<Preset>&
             return collator.compare(QFileInfo(a).fileName(), QFileInfo(b).fileName()) < 0;
         });
     }
+    return ordered;
+}
 
+AppState::ImportedPhoto AppState::importPhoto(const QString& path) const
+{
+    const QString name = QFileInfo(path).fileName();
+    const std::optional<QSize> size = m_render->imageSize(path);
+    if (!size)
+        throw AppError(name + QStringLiteral(" bir fotoğraf olarak okunamadı."));
+    return ImportedPhoto{m_storage.importAsset(path), name, *size};
+}
+
+Order AppState::draftOf(const QString& id, const QList<ImportedPhoto>& photos, const std::optional<Preset>& preset,
+                        const QString& firstFile)
+{
+    const Preset p = preset.value_or(defaultPreset());
+    Order draft{.id = id,
+                .created = now(),
+                .state = OrderState::draft,
+                .preset = p,
+                .rollWidth = m_settings.rollWidth};
+    draft.paper = paperFor(p);
     const Adjustments initial = initialAdjustments(p);
-    for (const QString& path : std::as_const(ordered)) {
-        const QString name = QFileInfo(path).fileName();
-        const std::optional<QSize> size = m_render->imageSize(path);
-        if (!size)
-            throw AppError(name + QStringLiteral(" bir fotoğraf olarak okunamadı."));
-        const QString asset = m_storage.importAsset(path);
-        draft.photos.append(PhotoItem{.asset = asset,
-                                      .originalName = name,
+    for (const ImportedPhoto& photo : photos)
+        draft.photos.append(PhotoItem{.asset = photo.asset,
+                                      .originalName = photo.name,
                                       .copies = 1,
-                                      .pixelWidth = size->width(),
-                                      .pixelHeight = size->height(),
+                                      .pixelWidth = photo.size.width(),
+                                      .pixelHeight = photo.size.height(),
                                       .adjustments = initial});
-    }
-    if (!ordered.isEmpty())
-        draft.comment = QFileInfo(ordered.first()).completeBaseName();
+    if (!firstFile.isEmpty())
+        draft.comment = QFileInfo(firstFile).completeBaseName();
     Pricing::apply(draft);
     return draft;
+}
+
+Order AppState::makeDraft(const QStringList& files, const std::optional<Preset>& preset)
+{
+    // The number is taken first: a file that fails uses it up.
+    const QString id = nextOrderID();
+    const QStringList ordered = draftOrder(files);
+    QList<ImportedPhoto> photos;
+    for (const QString& path : ordered)
+        photos.append(importPhoto(path));
+    return draftOf(id, photos, preset, ordered.value(0));
+}
+
+void AppState::makeDraftInBackground(const QStringList& files, const std::optional<Preset>& preset,
+                                     QObject* context, std::function<void(const Order&)> done,
+                                     std::function<void(const QString&)> failed)
+{
+    const QPointer<QObject> guard(context);
+    const QStringList ordered = draftOrder(files);
+    runInBackground([this, ordered, preset, guard, done, failed]() -> std::function<void()> {
+        QList<ImportedPhoto> photos;
+        try {
+            for (const QString& path : ordered)
+                photos.append(importPhoto(path));
+        } catch (const std::exception& e) {
+            const QString error = errorText(e);
+            return [guard, failed, error] {
+                if (guard)
+                    failed(error);
+            };
+        }
+        return [this, photos, preset, guard, done, failed, first = ordered.value(0)] {
+            if (!guard)
+                return;
+            std::optional<Order> draft;
+            try {
+                draft = draftOf(nextOrderID(), photos, preset, first);
+            } catch (const std::exception& e) {
+                failed(errorText(e));
+                return;
+            }
+            done(*draft);
+        };
+    });
 }
 
 QList<PaperSize> AppState::allPapers() const

@@ -80,9 +80,18 @@ void AppState::checkUpdates(bool manual)
     });
 }
 
+void AppState::setInstalling(bool installing)
+{
+    if (installing == m_installing)
+        return;
+    m_installing = installing;
+    Q_EMIT installingChanged();
+}
+
 void AppState::installUpdate()
 {
-    if (!m_update)
+    // A second click while one installs starts nothing.
+    if (!m_update || m_installing)
         return;
     if (anyPrinting(m_orders)) {
         m_services.alert(Updater::PrintingRefusal::title(), Updater::PrintingRefusal().message());
@@ -103,6 +112,7 @@ void AppState::installUpdate()
     const bool printing = anyPrinting(m_orders);
     if (!printing) {
         setRunning(false);
+        setInstalling(true);
         setUpdateStatus(QStringLiteral("Hazırlanıyor…"));
     }
 
@@ -127,8 +137,10 @@ void AppState::installUpdate()
         if (!failure)
             return;
         // The queue stays stopped; the operator starts it again.
-        if (stopped)
+        if (stopped) {
             setUpdateStatus(QString());
+            setInstalling(false);
+        }
         m_services.alert(failure->title, failure->text);
     });
 }

@@ -216,7 +216,13 @@ TEST_F(InstallUpdateTest, ProgressReachesTheStatusAndAFailureIsAlerted)
         statuses.clear();
         state->installUpdate();
         EXPECT_FALSE(state->running()) << c.what;
+        EXPECT_TRUE(state->installing()) << c.what;
+        // A second click while it installs asks nothing and starts nothing.
+        const qsizetype asked = questions.size();
+        state->installUpdate();
+        EXPECT_EQ(questions.size(), asked) << c.what;
         ASSERT_TRUE(settle(*state)) << c.what;
+        EXPECT_EQ(state->installing(), c.quits > 0) << c.what;
         // Progress texts posted before the end have all been handed over.
         QCoreApplication::processEvents();
         EXPECT_EQ(statuses, c.statuses) << c.what;

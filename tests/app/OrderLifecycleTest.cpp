@@ -144,6 +144,58 @@ TEST_F(OrderLifecycleTest, DraftWithAnUnreadableFileUsesUpItsNumber)
     EXPECT_TRUE(state->orders().isEmpty());
 }
 
+// A window's draft: the photos are copied in the background, the draft is
+// made on the main thread once; an unreadable file is an error, and a window
+// closed meanwhile hears nothing.
+TEST_F(OrderLifecycleTest, DraftInTheBackground)
+{
+    makeState();
+    const QString b = writeJpeg(dir.filePath("in/b 10.jpg"));
+    const QString a = writeJpeg(dir.filePath("in/b 9.jpg"), 40, 60);
+    QObject window;
+    std::optional<Order> made;
+    QString error;
+    QThread* madeOn = nullptr;
+    state->makeDraftInBackground({b, a}, std::nullopt, &window, [&](const Order& o) {
+        made = o;
+        madeOn = QThread::currentThread();
+    }, [&](const QString& e) { error = e; });
+    EXPECT_FALSE(made); // not before the copies are done
+    ASSERT_TRUE(settle(*state));
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(madeOn, QThread::currentThread());
+    EXPECT_EQ(made->id, "0000000001");
+    ASSERT_EQ(made->photos.size(), 2);
+    EXPECT_EQ(made->photos[0].originalName, "b 9.jpg"); // digit runs by value
+    EXPECT_EQ(made->photos[0].pixelWidth, 40);
+    EXPECT_TRUE(QFileInfo(storage->assetURL(made->photos[1].asset)).isFile());
+    EXPECT_TRUE(state->orders().isEmpty()); // not stored
+
+    const QString text = dir.filePath("in/notlar.txt");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not");
+    }
+    made.reset();
+    state->makeDraftInBackground({a, text}, std::nullopt, &window, [&](const Order& o) { made = o; },
+                                 [&](const QString& e) { error = e; });
+    ASSERT_TRUE(settle(*state));
+    EXPECT_FALSE(made);
+    EXPECT_EQ(error, "notlar.txt bir fotoğraf olarak okunamadı.");
+
+    error.clear();
+    {
+        QObject closed;
+        state->makeDraftInBackground({a}, std::nullopt, &closed, [&](const Order& o) { made = o; },
+                                     [&](const QString& e) { error = e; });
+    }
+    ASSERT_TRUE(settle(*state));
+    EXPECT_FALSE(made);
+    EXPECT_TRUE(error.isEmpty());
+}
+
 TEST_F(OrderLifecycleTest, InitialAdjustmentsOfAPreset)
 {
     makeState();

@@ -160,14 +160,14 @@ TEST_F(PrintQueueTest, OneOrderAtATimeAndPausedOrdersDoNotBlock)
     state->togglePause(a.id);
     EXPECT_EQ(live(a.id).state, OrderState::paused);
     EXPECT_EQ(live(a.id).message, "Duraklatıldı.");
-    EXPECT_EQ(cups->job(*live(a.id).jobID)->state, FakeCups::JobState::held);
+    EXPECT_TRUE(waitUntil([&] { return cups->job(*live(a.id).jobID)->state == FakeCups::JobState::held; }));
     beat(); // a paused one does not
     EXPECT_EQ(live(b.id).state, OrderState::submitted);
 
     state->togglePause(a.id);
     EXPECT_EQ(live(a.id).state, OrderState::submitted);
     EXPECT_EQ(live(a.id).message, "");
-    EXPECT_EQ(cups->job(*live(a.id).jobID)->state, FakeCups::JobState::pending);
+    EXPECT_TRUE(waitUntil([&] { return cups->job(*live(a.id).jobID)->state == FakeCups::JobState::pending; }));
 }
 
 TEST_F(PrintQueueTest, MoveToFront)
@@ -213,7 +213,8 @@ TEST_F(PrintQueueTest, StopAndStartWhileRenderingAndWhileSubmitted)
     EXPECT_EQ(live(b.id).message, "STOP ile durduruldu.");
     EXPECT_EQ(live(a.id).state, OrderState::paused);
     EXPECT_EQ(live(a.id).message, "Duraklatıldı. Yazıcıya daha önce alınmış kâğıt geri çağrılamaz.");
-    EXPECT_EQ(cups->job(*live(a.id).jobID)->state, FakeCups::JobState::held);
+    // The hold goes out in the background.
+    EXPECT_TRUE(waitUntil([&] { return cups->job(*live(a.id).jobID)->state == FakeCups::JobState::held; }));
 
     gate->open();
     ASSERT_TRUE(settle(*state));
@@ -228,7 +229,7 @@ TEST_F(PrintQueueTest, StopAndStartWhileRenderingAndWhileSubmitted)
     EXPECT_TRUE(state->running());
     EXPECT_EQ(live(a.id).state, OrderState::submitted);
     EXPECT_EQ(live(a.id).message, "");
-    EXPECT_EQ(cups->job(*live(a.id).jobID)->state, FakeCups::JobState::pending);
+    EXPECT_TRUE(waitUntil([&] { return cups->job(*live(a.id).jobID)->state == FakeCups::JobState::pending; }));
     // a is submitted again, so b waits for it.
     ASSERT_TRUE(settle(*state));
     EXPECT_EQ(live(b.id).state, OrderState::ready);
@@ -274,7 +275,7 @@ TEST_F(PrintQueueTest, CancelWhileRenderingSubmittingAndSubmitted)
     const Order c = confirmed("0000000003");
     beat();
     state->cancel(c.id);
-    EXPECT_EQ(cups->job(*live(c.id).jobID)->state, FakeCups::JobState::cancelled);
+    EXPECT_TRUE(waitUntil([&] { return cups->job(*live(c.id).jobID)->state == FakeCups::JobState::cancelled; }));
     EXPECT_EQ(live(c.id).completedAt, clock->now());
     Order draft = storedPhotoOrder("0000000004", OrderState::draft);
     ASSERT_TRUE(state->persist(draft));

@@ -172,7 +172,7 @@ TEST_F(CUPSQueryTest, ServerStoppedMidWay)
     EXPECT_EQ(CUPS::jobPending(rollQueue, job), std::optional<bool>(true));
     EXPECT_TRUE(CUPS::cancelJob(rollQueue, job));
     EXPECT_EQ(CUPS::jobPending(rollQueue, job), std::optional<bool>(false));
-    EXPECT_FALSE(CUPS::jobCompleted(rollQueue, job)); // cancelled, not completed
+    EXPECT_EQ(CUPS::jobCompleted(rollQueue, job), std::optional<bool>(false)); // cancelled, not completed
     ASSERT_TRUE(CupsHarness::ctl({QStringLiteral("state"), rollQueue, QStringLiteral("ready")}));
 }
 
