@@ -99,10 +99,11 @@ void ClassicButtonStyle::drawControl(ControlElement element, const QStyleOption*
     shape.addRoundedRect(r, 4, 4);
 
     if (enabled) {
+        // Only below the button: a pressed navy at 0.8 must not darken.
         painter->setPen(Qt::NoPen);
         painter->setBrush(QColor(0, 0, 0, 31));
-        painter->drawPath(shape.translated(0, 0.5));
-        painter->drawPath(shape.translated(0, 1.0));
+        painter->drawPath(shape.translated(0, 0.5).subtracted(shape));
+        painter->drawPath(shape.translated(0, 1.0).subtracted(shape));
     }
 
     if (prominent) {

@@ -70,8 +70,8 @@ void NumberField::paintEvent(QPaintEvent* event)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(T::stop, 1.5));
+    p.setPen(QPen(T::stop, 2));
     QPainterPath frame;
-    frame.addRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 2, 2);
+    frame.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 2, 2);
     p.drawPath(frame);
 }
