@@ -140,15 +140,16 @@ void star(const Pen& pen, double cx, double cy, double r)
                        {cx, cy + r}, {cx - k, cy + k}, {cx - r, cy}, {cx - k, cy - k}}, true));
 }
 
+// A frame turned a quarter: the arrow arcs over it towards the turn.
 void rotateArrow(const Pen& pen, bool left)
 {
-    pen.stroke(rect(5, 10, 14, 10, 1.5));
+    const auto x = [left](double v) { return left ? v : 24 - v; };
+    pen.stroke(rect(left ? 3 : 8, 11, 13, 10, 1.5));
     QPainterPath arc;
-    const double sx = left ? 16 : 8;
-    arc.moveTo(sx, 7);
-    arc.cubicTo(sx, 3, left ? 9 : 15, 2, left ? 7 : 17, 5.5);
+    arc.moveTo(x(20.5), 15);
+    arc.cubicTo(x(20.5), 8.5, x(16.5), 5, x(11), 5);
     pen.stroke(arc);
-    pen.stroke(head(left ? 6.5 : 17.5, 6.5, left ? 140 : 40, 4.5));
+    pen.stroke(head(x(11), 5, left ? 180 : 0, 4.5));
 }
 
 using Draw = std::function<void(const Pen&)>;

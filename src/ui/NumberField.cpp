@@ -4,6 +4,7 @@
 #include "ui/T.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -61,6 +62,15 @@ void NumberField::focusOutEvent(QFocusEvent* event)
     // The field's own context menu takes the focus only for a moment.
     if (event->reason() != Qt::PopupFocusReason)
         showValue();
+}
+
+void NumberField::keyPressEvent(QKeyEvent* event)
+{
+    QLineEdit::keyPressEvent(event);
+    // Every keystroke already wrote the value: Return commits nothing and
+    // must not reach a dialog's default button either.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
 }
 
 void NumberField::paintEvent(QPaintEvent* event)

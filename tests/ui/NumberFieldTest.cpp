@@ -6,6 +6,7 @@
 #include "Locales.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -178,6 +179,24 @@ TEST(NumberField, OutsideChangesWaitWhileTheOperatorTypes)
     w.other->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(field->text(), QStringLiteral("9"));
+}
+
+TEST(NumberField, ReturnLeavesTheDialogOpen)
+{
+    double value = 1;
+    QDialog dialog;
+    auto* field = new NumberField(Binding<double>::of(value), 80, &dialog);
+    auto* ok = new QPushButton(QStringLiteral("Kaydet"), &dialog);
+    ok->setDefault(true);
+    QSignalSpy clicked(ok, &QPushButton::clicked);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("5"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(clicked.isEmpty());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(value, 15);
 }
 
 TEST(IntField, RoundsHalvesAwayFromZero)
