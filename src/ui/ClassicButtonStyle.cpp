@@ -27,6 +27,12 @@ bool hasLook(const QWidget* w) { return w && w->property(kLook).isValid(); }
 
 void restyle(QAbstractButton* button)
 {
+    // Drawn right even where the application style is another one (a
+    // window or test made before Theme::apply).
+    if (!qobject_cast<const ClassicButtonStyle*>(button->style())) {
+        static auto* fallback = new ClassicButtonStyle();
+        button->setStyle(fallback);
+    }
     button->updateGeometry();
     button->update();
 }
