@@ -11,12 +11,14 @@
 #include <cmath>
 
 SliderRow::SliderRow(const QString& title, Binding<double> value, double lower, double upper,
-                     double step, std::function<QString(double)> format, QWidget* parent)
+                     double step, std::function<QString(double)> format, int labelWidth,
+                     QWidget* parent)
     : QWidget(parent), m_value(std::move(value)), m_lower(lower), m_upper(std::max(lower, upper)),
       m_step(step > 0 ? step : 1), m_format(std::move(format))
 {
     auto* caption = new QLabel(title, this);
     caption->setFont(T::font(11.5));
+    caption->setMinimumWidth(labelWidth);
     m_valueLabel = new QLabel(this);
     m_valueLabel->setFont(T::font(11.5, T::Weight::semibold));
     m_valueLabel->setToolTip(QStringLiteral("Çift tık: sıfırla"));

@@ -3,7 +3,8 @@
 // A captioned slider: the title and the value text (made by the caller's
 // format) above a slider over [lower, upper] in steps of `step`. Dragging
 // writes every step at once; a double click on the value text resets the
-// value to 0 held within the range.
+// value to 0 held within the range. The title stands in a frame of
+// `labelWidth` at least.
 
 #include "ui/Binding.h"
 
@@ -17,7 +18,8 @@ class SliderRow : public QWidget {
     Q_OBJECT
 public:
     SliderRow(const QString& title, Binding<double> value, double lower, double upper,
-              double step, std::function<QString(double)> format, QWidget* parent = nullptr);
+              double step, std::function<QString(double)> format, int labelWidth = 120,
+              QWidget* parent = nullptr);
 
     // 0 held within [lower, upper].
     static double resetValue(double lower, double upper);

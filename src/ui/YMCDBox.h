@@ -19,8 +19,8 @@ class QPushButton;
 class YMCDBox : public QWidget {
     Q_OBJECT
 public:
-    YMCDBox(const QString& label, const QColor& color, Binding<qint64> value, bool showButtons,
-            QWidget* parent = nullptr);
+    YMCDBox(const QString& label, const QColor& color, Binding<qint64> value,
+            bool showButtons = true, QWidget* parent = nullptr);
 
     static constexpr qint64 kLimit = 15;
     // One step up (delta 1) or down (-1); only the moved value is clamped.
