@@ -132,6 +132,11 @@ void ClassicButtonStyle::drawControl(ControlElement element, const QStyleOption*
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(shape);
 
+    if (enabled && (opt->state & State_HasFocus) && (opt->state & State_KeyboardFocusChange)) {
+        painter->setPen(QPen(withOpacity(T::accent, 0.6), 2));
+        painter->drawPath(shape); // where the keyboard is, for operators who tab
+    }
+
     const QColor label = !enabled                   ? withOpacity(T::sub, 0.5)
                          : (prominent || selected) ? QColor(Qt::white)
                                                    : T::text;

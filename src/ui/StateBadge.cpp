@@ -7,7 +7,6 @@
 
 StateBadge::StateBadge(OrderState state, QWidget* parent) : QWidget(parent), m_state(state)
 {
-    setFont(T::font(11, T::Weight::semibold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -20,24 +19,34 @@ void StateBadge::setState(OrderState state)
     update();
 }
 
-QSize StateBadge::sizeHint() const
+QSize StateBadge::badgeSize(OrderState state)
 {
-    const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(m_state.title()) + 12, fm.height() + 2};
+    const QFontMetrics fm(T::font(11, T::Weight::semibold));
+    return {fm.horizontalAdvance(state.title()) + 12, fm.height() + 2};
 }
 
-void StateBadge::paintEvent(QPaintEvent*)
+QSize StateBadge::sizeHint() const { return badgeSize(m_state); }
+
+void StateBadge::paint(QPainter& p, const QRectF& cell, OrderState state)
 {
-    const auto colors = T::stateColor(m_state);
-    const QSize hint = sizeHint();
-    // Drawn at its own size, centred, when a layout gives it more room.
-    const QRectF badge(QPointF((width() - hint.width()) / 2.0, (height() - hint.height()) / 2.0),
-                       QSizeF(hint));
-    QPainter p(this);
+    const auto colors = T::stateColor(state);
+    const QSizeF size(badgeSize(state));
+    const QRectF badge(QPointF(cell.center().x() - size.width() / 2,
+                               cell.center().y() - size.height() / 2),
+                       size);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(badge, 3, 3);
     p.fillPath(shape, colors.background);
+    p.setFont(T::font(11, T::Weight::semibold));
     p.setPen(colors.text);
-    p.drawText(badge, Qt::AlignCenter, m_state.title());
+    p.drawText(badge, Qt::AlignCenter, state.title());
+    p.restore();
+}
+
+void StateBadge::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paint(p, rect(), m_state);
 }

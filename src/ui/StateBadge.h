@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 class StateBadge : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +18,10 @@ public:
     void setState(OrderState state);
 
     QSize sizeHint() const override;
+
+    // Draws the badge of `state` centred in `cell`, as table delegates do.
+    static void paint(QPainter& painter, const QRectF& cell, OrderState state);
+    static QSize badgeSize(OrderState state);
 
 protected:
     void paintEvent(QPaintEvent*) override;
