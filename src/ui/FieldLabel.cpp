@@ -1,0 +1,12 @@
+#include "ui/FieldLabel.h"
+
+#include "ui/T.h"
+
+FieldLabel::FieldLabel(const QString& text, int width, QWidget* parent) : QLabel(text, parent)
+{
+    setFont(T::font(12));
+    setFixedWidth(width);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+}

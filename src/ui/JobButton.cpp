@@ -1,0 +1,63 @@
+#include "ui/JobButton.h"
+
+#include "ui/Icons.h"
+#include "ui/T.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr int kHeight = 30;
+constexpr int kTileW = 46;
+constexpr int kTileH = 24;
+constexpr int kSpacing = 8;
+constexpr int kSymbol = 17; // a bold symbol at 15 points
+} // namespace
+
+JobButton::JobButton(const QString& title, const QString& icon, const QColor& tint,
+                     QWidget* parent)
+    : QAbstractButton(parent), m_icon(icon), m_tint(tint)
+{
+    setText(title);
+    setFont(T::font(11.5));
+    setFixedHeight(kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QSize JobButton::sizeHint() const
+{
+    const QRect text = fontMetrics().boundingRect(QRect(0, 0, 1000, kHeight), 0, this->text());
+    return {text.width() + kSpacing + kTileW, kHeight};
+}
+
+QSize JobButton::minimumSizeHint() const { return {kTileW + kSpacing + 20, kHeight}; }
+
+void JobButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool enabled = isEnabled();
+    if (isDown())
+        p.setOpacity(0.75);
+
+    const QRectF tile(width() - kTileW + 0.4, (height() - kTileH) / 2.0 + 0.4, kTileW - 0.8,
+                      kTileH - 0.8);
+    const QRect textRect(0, 0, std::max(0, int(tile.left()) - kSpacing), height());
+    p.setPen(enabled ? T::text : withOpacity(T::sub, 0.5));
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text());
+
+    QPainterPath shape;
+    shape.addRoundedRect(tile, 2, 2);
+    QLinearGradient g(tile.topLeft(), tile.bottomLeft());
+    g.setColorAt(0, Qt::white);
+    g.setColorAt(1, colorFromHex(0xCDD1D6));
+    p.fillPath(shape, g);
+    p.setPen(QPen(T::stroke, 0.8));
+    p.drawPath(shape);
+    const QPixmap pm =
+        Icons::make(m_icon, kSymbol, enabled ? m_tint : withOpacity(T::sub, 0.35), true);
+    if (!pm.isNull())
+        p.drawPixmap(QPointF(tile.center().x() - kSymbol / 2.0, tile.center().y() - kSymbol / 2.0),
+                     pm);
+}
