@@ -170,10 +170,11 @@ public:
     Order reprint(const Order& order);
     static Order reprintCopy(const Order& order, const QString& newID, double roll,
                              const QDateTime& now = QDateTime::currentDateTime());
-    // The archived order's customer details and paid mark. Throws AppError
+    // The archived order's customer details and, when given, its paid mark,
+    // read afresh from the archive and written in one save. Throws AppError
     // when the archive cannot read or store it.
     void updateInfo(const QString& id, const QString& customer, const QString& company,
-                    const QString& phone, const QString& comment, bool paid);
+                    const QString& phone, const QString& comment, std::optional<bool> paid);
     // Throws AppError when the settings could not be written.
     void logMaintenance(const QString& text);
 

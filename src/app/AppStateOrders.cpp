@@ -333,7 +333,7 @@ Order AppState::reprint(const Order& order)
 }
 
 void AppState::updateInfo(const QString& id, const QString& customer, const QString& company,
-                          const QString& phone, const QString& comment, bool paid)
+                          const QString& phone, const QString& comment, std::optional<bool> paid)
 {
     std::optional<Order> order;
     try {
@@ -347,7 +347,8 @@ void AppState::updateInfo(const QString& id, const QString& customer, const QStr
     order->company = company;
     order->phone = phone;
     order->comment = comment;
-    order->paid = paid;
+    if (paid)
+        order->paid = *paid;
     store(*order);
 }
 

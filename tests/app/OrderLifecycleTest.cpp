@@ -496,6 +496,9 @@ TEST_F(OrderLifecycleTest, UpdateInfoReachesArchivedOrders)
     EXPECT_EQ(state->orders().first(), expected);
     state->updateInfo("0000009999", "x", "", "", "", false); // unknown: nothing
     EXPECT_EQ(state->orders().size(), 201);
+    // Without a paid mark the stored one stays.
+    state->updateInfo(old.id, "Zeynep", "Çiçek AŞ", "0555", "teslim", std::nullopt);
+    EXPECT_TRUE(archived(old.id)->paid);
 }
 
 TEST_F(OrderLifecycleTest, MaintenanceLogKeepsTheSixtyNewest)
