@@ -212,6 +212,8 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
             qWarning() << "quit guard:" << e.what();
         }
         m_asking = false;
+        if (!go)
+            event->ignore();
         return !go;
     }
     return QObject::eventFilter(watched, event);

@@ -7,6 +7,7 @@
 #include "app/InstanceServer.h"
 
 #include <QLocalSocket>
+#include <QTimer>
 #include <QtEndian>
 
 namespace {
@@ -226,6 +227,18 @@ TEST_F(ApplicationTest, QuittingAsksOnlyWhileAnOrderRenders)
 
     answer = true;
     EXPECT_TRUE(app->mayQuit());
+
+    // "Kirimat'nden Çık" from the running event loop: refused once, then let go.
+    answer = false;
+    dialogs.clear();
+    QTimer::singleShot(0, [this] {
+        item(QStringLiteral("Kirimat"), QStringLiteral("Kirimat'nden Çık"))->trigger();
+        EXPECT_TRUE(app->mainWindow()->isVisible());
+        answer = true;
+        QCoreApplication::quit();
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(dialogs.size(), 2);
 
     // Submitted orders never hold quitting up.
     renderGate->open();
