@@ -152,7 +152,12 @@ QStringList Application::readableImages(const QStringList& files) const
 
 void Application::openFiles(const QStringList& files)
 {
-    const QStringList kept = readableImages(files);
+    QStringList kept;
+    try {
+        kept = readableImages(files);
+    } catch (const std::exception& e) {
+        qWarning() << "photo check failed:" << e.what();
+    }
     if (kept.isEmpty())
         return;
     if (!m_state) {

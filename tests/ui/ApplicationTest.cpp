@@ -75,6 +75,13 @@ TEST_F(ApplicationTest, LaunchShowsTheMainWindowOnTheArchive)
     EXPECT_TRUE(QFileInfo::exists(QDir(appRoot()).filePath(QStringLiteral("settings.json"))));
     EXPECT_TRUE(dialogs.isEmpty());
     saveScreenshot(main, QStringLiteral("shell.png"));
+    // The menus with their keys, for a look at the texts.
+    for (const char* title : {"Kirimat", "Sipariş", "Yazıcı"}) {
+        QMenu* m = menu(QString::fromUtf8(title));
+        m->popup(main->geometry().topLeft());
+        saveScreenshot(m, QStringLiteral("shell-menu-%1.png").arg(QString::fromUtf8(title)));
+        m->hide();
+    }
 }
 
 TEST_F(ApplicationTest, TheMainWindowFrameIsKeptBetweenRuns)
