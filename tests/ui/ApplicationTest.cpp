@@ -117,6 +117,18 @@ TEST_F(ApplicationTest, AnArchiveThatCannotBeMadeEndsTheLaunch)
     EXPECT_TRUE(app->mayQuit());
 }
 
+TEST_F(ApplicationTest, ALockThatCannotBeMadeEndsTheLaunch)
+{
+    // A folder where the lock file belongs: no lock, and no holder to ask.
+    ASSERT_TRUE(QDir().mkpath(QDir(appRoot()).filePath(InstanceLock::fileName())));
+    make(options());
+    EXPECT_EQ(app->launch(), std::optional<int>(1));
+    EXPECT_EQ(app->state(), nullptr);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].title, "Arşiv açılamadı");
+    EXPECT_FALSE(QFileInfo::exists(QDir(appRoot()).filePath(QStringLiteral("arsiv.sqlite"))));
+}
+
 TEST_F(ApplicationTest, AStartBesideAnUnansweringHolderEnds)
 {
     // The lock is held by a live process (this one) that does not listen.
@@ -129,6 +141,7 @@ TEST_F(ApplicationTest, AStartBesideAnUnansweringHolderEnds)
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].title, "Kirimat zaten çalışıyor");
     EXPECT_TRUE(dialogs[0].text.contains(QString::number(QCoreApplication::applicationPid())));
+    EXPECT_FALSE(QFileInfo::exists(QDir(appRoot()).filePath(QStringLiteral("arsiv.sqlite"))));
 }
 
 TEST_F(ApplicationTest, FilesBeforeLaunchBecomeOneDraftHalfASecondAfterTheWindow)
