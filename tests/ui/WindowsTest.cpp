@@ -8,7 +8,12 @@
 
 #include <QStandardPaths>
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -250,6 +255,73 @@ TEST_F(WindowsTest, TheOperatorsProgramIsAskedForOnceAndStartedWithoutAShell)
     EXPECT_EQ(panels.size(), 2);
     EXPECT_EQ(started.size(), 2);
     EXPECT_EQ(appState().settings().userAppPath, dir.filePath(QStringLiteral("gitti")));
+}
+
+} // namespace
+
+namespace {
+
+struct Shown {
+    QString title;
+    QString text;
+    QString informative;
+    QStringList buttons;
+    QString defaultButton;
+};
+
+// Reads the modal dialog as soon as it shows and answers it with `key`.
+void answerDialog(Shown* shown, Qt::Key key)
+{
+    QTimer::singleShot(0, [shown, key] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown->title = box->windowTitle();
+        shown->text = box->text();
+        shown->informative = box->informativeText();
+        for (QAbstractButton* b : box->buttons())
+            shown->buttons.append(b->text());
+        shown->defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        QTest::keyClick(box, key);
+    });
+}
+
+class DialogTest : public UiFixture {
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        // The real dialogs this time.
+        Actions::hooks().alert = nullptr;
+        Actions::hooks().confirm = nullptr;
+    }
+};
+
+TEST_F(DialogTest, AlertHasOneButton)
+{
+    Shown shown;
+    answerDialog(&shown, Qt::Key_Return);
+    Actions::alert(QStringLiteral("Sipariş oluşturulamadı"), QStringLiteral("Fotoğraf kopyalanamadı."));
+    EXPECT_EQ(shown.text, "Sipariş oluşturulamadı");
+    EXPECT_EQ(shown.informative, "Fotoğraf kopyalanamadı.");
+    EXPECT_EQ(shown.buttons, QStringList{"Tamam"});
+}
+
+TEST_F(DialogTest, ConfirmOffersTheCallersButtonFirstAndEscapeSaysNo)
+{
+    const struct {
+        Qt::Key key;
+        bool answer;
+    } cases[] = {{Qt::Key_Return, true}, {Qt::Key_Escape, false}};
+    for (const auto& c : cases) {
+        Shown shown;
+        answerDialog(&shown, c.key);
+        EXPECT_EQ(Actions::confirm(QStringLiteral("Bir baskı hazırlanıyor"), QStringLiteral("Emin misiniz?"),
+                                   QStringLiteral("Çık")),
+                  c.answer);
+        EXPECT_EQ(shown.text, "Bir baskı hazırlanıyor");
+        EXPECT_EQ(shown.buttons, (QStringList{"Çık", "Vazgeç"}));
+        EXPECT_EQ(shown.defaultButton, "Çık");
+    }
 }
 
 } // namespace
