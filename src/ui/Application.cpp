@@ -8,6 +8,7 @@
 #include "ui/Actions.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuBar.h"
+#include "ui/Windows.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -67,6 +68,10 @@ Application::~Application()
     qApp->removeEventFilter(this);
     if (m_pendingTimer)
         m_clock->cancel(m_pendingTimer);
+    // The windows look at the state: they go before it does.
+    for (const QString& key : Windows::openKeys())
+        Windows::close(key);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete m_mainWindow;
     m_state.reset();
     m_storage.reset();

@@ -183,6 +183,19 @@ TEST_F(ApplicationTest, FilesAfterLaunchOpenAtOnceAndNonImagesAreDropped)
     EXPECT_FALSE(archived(Actions::drafts().begin().value()->order().id).has_value());
 }
 
+TEST_F(ApplicationTest, TheWindowsCloseBeforeTheStateGoes)
+{
+    launched();
+    Actions::about(appState());
+    app->openFiles({photo(QStringLiteral("a.jpg"))});
+    flush();
+    ASSERT_EQ(Windows::openKeys().size(), 2);
+    settle(appState());
+    app.reset();
+    EXPECT_TRUE(Windows::openKeys().isEmpty());
+    EXPECT_TRUE(Actions::drafts().isEmpty());
+}
+
 TEST_F(ApplicationTest, ForgedMessagesOpenNothing)
 {
     launched();
