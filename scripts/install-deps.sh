@@ -10,6 +10,7 @@ PACKAGES=(
   libqpdf-dev liblcms2-dev libsqlite3-dev libssl-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg-turbo-progs
   fonts-dejavu-core locales xvfb xauth
+  qt6-translations-l10n
   cups cups-client cups-ipp-utils cups-bsd dbus poppler-utils
 )
 

@@ -1,8 +1,8 @@
 #include "selftest/SelfTest.h"
+#include "ui/Application.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLabel>
 
 #include <cstring>
 
@@ -26,10 +26,12 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Kirimat"));
-    QApplication::setApplicationName(QStringLiteral("Kirimat"));
-    QApplication::setApplicationVersion(QStringLiteral(KIRIMAT_VERSION));
-    QLabel label(QStringLiteral("Kirimat %1").arg(QStringLiteral(KIRIMAT_VERSION)));
-    label.show();
+    Application::prepare(app);
+    Application::Options options;
+    // The photo files the desktop hands over (Exec=kirimat %F).
+    options.files = QApplication::arguments().mid(1);
+    Application kirimat(std::move(options));
+    if (const std::optional<int> status = kirimat.launch())
+        return *status;
     return app.exec();
 }

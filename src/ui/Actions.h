@@ -1,0 +1,84 @@
+#pragma once
+
+#include "model/Order.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class AppState;
+class OrderDraft;
+
+// What the menus, toolbars and buttons of every window call: one opener per
+// window, the editors of an order with their shared draft, the outside
+// programs, the photo panel and the two modal dialogs. Main thread only.
+namespace Actions {
+
+// The parts that reach the operator or the desktop. An empty member takes the
+// real thing; tests set them so nothing waits on a modal dialog or starts a
+// program.
+struct Hooks {
+    std::function<void(const QString& title, const QString& text)> alert;
+    std::function<bool(const QString& title, const QString& text, const QString& ok)> confirm;
+    // Modal file choice: several existing files (or one program); none when cancelled.
+    std::function<QStringList(const QString& title, const QString& folder, const QString& filter, bool several)>
+        chooseFiles;
+    std::function<bool(const QUrl& url)> openUrl;
+    std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
+};
+Hooks& hooks();
+
+// Editor window key to the draft that window edits, while it is open.
+QHash<QString, OrderDraft*>& drafts();
+
+void newOrder(AppState& state);
+// The editor of the order; an open one of the same order is brought forward
+// and keeps its own draft.
+void editor(AppState& state, const Order& order, bool verify);
+// The correction window of photo `index` of the draft; nothing for an index
+// outside the draft's photos.
+void correction(AppState& state, OrderDraft& draft, int index);
+
+void archive(AppState& state);
+void presets(AppState& state);
+void corrections(AppState& state);
+void basicSettings(AppState& state);
+void settings(AppState& state);
+void backup(AppState& state);
+void icc(AppState& state);
+void printer(AppState& state);
+void maintenance(AppState& state);
+void papers(AppState& state);
+void help(AppState& state);
+void about(AppState& state);
+
+// The CUPS page of the queue in use, else the printer settings program, else
+// the CUPS printer list.
+void openPrintQueue(AppState& state);
+void openMaintenanceTool();
+// The operator's program ("User App."), asked for when none is set or it is gone.
+void userApp(AppState& state);
+// Image files the operator chooses; the folder of the first is remembered.
+QStringList photoPanel(const QString& title);
+
+void alert(const QString& title, const QString& text);
+// True when the operator chose `ok`; "Vazgeç" and Escape answer no.
+bool confirm(const QString& title, const QString& text, const QString& ok);
+
+// A folder, file or web page in the desktop's program for it.
+bool openUrl(const QUrl& url);
+// A program with its arguments, detached, without a shell.
+bool startProgram(const QString& program, const QStringList& arguments = {});
+
+// Runs `fn`; an error it throws is shown as an alert under `title`.
+void guarded(const QString& title, const std::function<void()>& fn);
+
+// The file-name filter of photos the program opens.
+QString imageFilter();
+// Where the photo panel starts: the remembered folder while it exists,
+// else the Pictures folder.
+QString photoPanelStart();
+
+} // namespace Actions

@@ -1,0 +1,3 @@
+#include "ui/MainView.h"
+
+MainView::MainView(AppState& state, QWidget* parent) : QWidget(parent), m_state(state) {}

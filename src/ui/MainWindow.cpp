@@ -1,0 +1,67 @@
+#include "ui/MainWindow.h"
+
+#include "ui/MainView.h"
+#include "ui/Windows.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+
+namespace {
+QSettings userDefaults() { return QSettings(QStringLiteral("Kirimat"), QStringLiteral("Kirimat")); }
+} // namespace
+
+QString MainWindow::frameKey() { return QStringLiteral("AnaPencere"); }
+
+MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Kirimat"));
+    Windows::paintBackground(this);
+    setCentralWidget(new MainView(state, this));
+}
+
+void MainWindow::place()
+{
+    // The sizes are those of the contents; the menu bar comes on top.
+    const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    setMinimumSize(minimumContent.width(), minimumContent.height() + bar);
+    resize(contentSize.width(), contentSize.height() + bar);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    const QByteArray saved = userDefaults().value(frameKey()).toByteArray();
+    if (!saved.isEmpty())
+        restoreGeometry(saved);
+    m_placed = true;
+}
+
+void MainWindow::saveFrame()
+{
+    if (!m_placed || isMinimized())
+        return;
+    QSettings defaults = userDefaults();
+    defaults.setValue(frameKey(), saveGeometry());
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (isVisible())
+        saveFrame();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (isVisible())
+        saveFrame();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    saveFrame();
+    // Accepting hides the window; it is not deleted and comes back with
+    // "Ana Pencere" or a second start.
+    event->accept();
+}

@@ -1,0 +1,120 @@
+#include "ui/Windows.h"
+
+#include "ui/CloseWatcher.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+QHash<QString, QPointer<QWidget>>& openWindows()
+{
+    static QHash<QString, QPointer<QWidget>> map;
+    return map;
+}
+
+} // namespace
+
+void Windows::bringToFront(QWidget* window)
+{
+    window->show();
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+}
+
+namespace {
+
+void centre(QWidget* window)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+} // namespace
+
+namespace Windows {
+
+void paintBackground(QWidget* window)
+{
+    // #C2C6CB, the window colour of every Kirimat window.
+    QPalette p = window->palette();
+    p.setColor(QPalette::Window, QColor(0xC2, 0xC6, 0xCB));
+    window->setPalette(p);
+    window->setAutoFillBackground(true);
+}
+
+QWidget* make(const QString& title, QSize size, std::optional<QSize> min, const QString& key,
+              std::function<void()> onClose, const std::function<QWidget*()>& content)
+{
+    if (!key.isEmpty() && raise(key))
+        return find(key);
+
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(title);
+    paintBackground(window);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (QWidget* view = content())
+        layout->addWidget(view);
+    window->resize(size);
+    if (min)
+        window->setMinimumSize(*min);
+    centre(window);
+
+    if (!key.isEmpty()) {
+        openWindows().insert(key, window);
+        new CloseWatcher(window, [key, window, onClose = std::move(onClose)] {
+            if (openWindows().value(key) == window)
+                openWindows().remove(key);
+            if (onClose)
+                onClose();
+        });
+    } else if (onClose) {
+        new CloseWatcher(window, std::move(onClose));
+    }
+    bringToFront(window);
+    return window;
+}
+
+bool raise(const QString& key)
+{
+    QWidget* window = find(key);
+    if (window)
+        bringToFront(window);
+    return window != nullptr;
+}
+
+void close(const QString& key)
+{
+    if (QWidget* window = find(key))
+        window->close();
+}
+
+QWidget* find(const QString& key)
+{
+    const auto it = openWindows().constFind(key);
+    return it != openWindows().cend() ? it->data() : nullptr;
+}
+
+QStringList openKeys()
+{
+    QStringList keys;
+    for (auto it = openWindows().cbegin(); it != openWindows().cend(); ++it)
+        if (it.value())
+            keys.append(it.key());
+    keys.sort();
+    return keys;
+}
+
+} // namespace Windows
