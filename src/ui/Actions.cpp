@@ -4,7 +4,7 @@
 #include "app/OrderDraft.h"
 #include "model/AppError.h"
 #include "printer/CUPS.h"
-#include "printer/SimPrinter.h"
+#include "app/SimPrinter.h"
 #include "render/ICC.h"
 #include "ui/Windows.h"
 

@@ -3,20 +3,20 @@
 #include "app/InstanceClient.h"
 #include "app/InstanceLock.h"
 #include "app/InstanceServer.h"
+#include "app/RenderBackend.h"
 #include "model/AppError.h"
 #include "store/Storage.h"
 #include "ui/Actions.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuBar.h"
+#include "ui/Theme.h"
 #include "ui/Windows.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 #include <QLibraryInfo>
-#include <QStyleFactory>
 #include <QTranslator>
 
 void Application::prepare(QApplication& app)
@@ -36,11 +36,7 @@ void Application::prepare(QApplication& app)
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
 
-    // look: Theme::apply(app)
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
+    Theme::apply(app);
 }
 
 Application::Application(Options options, QObject* parent) : QObject(parent), m_options(std::move(options))

@@ -1,7 +1,7 @@
 #include "ui/MenuBar.h"
 
 #include "app/AppState.h"
-#include "printer/SimPrinter.h"
+#include "app/SimPrinter.h"
 #include "ui/Actions.h"
 
 #include <QActionGroup>

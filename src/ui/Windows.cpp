@@ -1,6 +1,7 @@
 #include "ui/Windows.h"
 
 #include "ui/CloseWatcher.h"
+#include "ui/T.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -45,9 +46,8 @@ namespace Windows {
 
 void paintBackground(QWidget* window)
 {
-    // #C2C6CB, the window colour of every Kirimat window.
     QPalette p = window->palette();
-    p.setColor(QPalette::Window, QColor(0xC2, 0xC6, 0xCB));
+    p.setColor(QPalette::Window, T::bg);
     window->setPalette(p);
     window->setAutoFillBackground(true);
 }

@@ -2,7 +2,7 @@
 // printer simulator, and the keys reaching the program from any window.
 #include "UiFixture.h"
 
-#include "printer/SimPrinter.h"
+#include "app/SimPrinter.h"
 
 #include <QLineEdit>
 #include <QTest>

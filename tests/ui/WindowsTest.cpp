@@ -4,7 +4,7 @@
 #include "UiFixture.h"
 
 #include "printer/CUPS.h"
-#include "printer/SimPrinter.h"
+#include "app/SimPrinter.h"
 
 #include <QStandardPaths>
 
