@@ -3,7 +3,7 @@
 #include "app/AppFolder.h"
 #include "app/Ed25519.h"
 #include "app/ZipReader.h"
-#include "store/Storage.h"
+#include "store/Sha256.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -64,6 +64,20 @@ qint64 streamFile(QFile& in, Sha256& digest, QFile* out)
     return total;
 }
 
+std::optional<QString> sha256File(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    try {
+        Sha256 digest;
+        streamFile(file, digest);
+        return digest.hex();
+    } catch (const AppError&) {
+        return std::nullopt;
+    }
+}
+
 CopyResult copyWithDigest(const QString& source, const QString& target)
 {
     QFile in(source);

@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
-#include <memory>
+#include <optional>
 
 class QFile;
 struct evp_md_ctx_st;
@@ -25,6 +25,10 @@ public:
 private:
     evp_md_ctx_st* m_ctx;
 };
+
+// Lower-case hexadecimal SHA-256 of a file's bytes, read in a stream; nothing
+// when the file cannot be opened or read to its end.
+std::optional<QString> sha256File(const QString& path);
 
 // Reads `in` to its end, feeding `digest` and, when given, writing to `out`.
 // Returns the number of bytes read. Throws AppError on a read or write error.

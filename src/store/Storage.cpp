@@ -9,21 +9,6 @@
 #include <QStandardPaths>
 #include <QUuid>
 
-
-std::optional<QString> sha256File(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    try {
-        Sha256 digest;
-        streamFile(file, digest);
-        return digest.hex();
-    } catch (const AppError&) {
-        return std::nullopt;
-    }
-}
-
 Storage::Storage(const QString& root)
     : m_root(QDir::cleanPath(root))
     , m_assets(m_root + QStringLiteral("/assets"))

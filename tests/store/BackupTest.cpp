@@ -2,6 +2,7 @@
 #include "model/CorrectionPreset.h"
 #include "model/Preset.h"
 #include "store/Backup.h"
+#include "store/Sha256.h"
 
 #include <QDir>
 #include <QDirIterator>
