@@ -6,6 +6,7 @@
 #include "model/Preset.h"
 #include "store/BackupZip.h"
 #include "store/Sha256.h"
+#include "store/ZipReader.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QSet>
+#include <QStorageInfo>
 #include <QUuid>
 
 #include <cerrno>
@@ -267,6 +269,32 @@ qint64 mergeCorrections(const QList<CorrectionPreset>& incoming, const Storage& 
     return added;
 }
 
+// Unpacks a backup zip into `folder`, in words of the restore. No more than
+// the free space beside it: a hostile or broken archive must not fill the
+// disk the running archive may share.
+void unpack(const QString& archive, const QString& folder, const QString& tempRoot)
+{
+    const QStorageInfo volume(tempRoot);
+    const qint64 room = volume.isValid() && volume.bytesAvailable() >= 0 ? volume.bytesAvailable()
+                                                                         : qint64(1) << 40;
+    const ZipReader::Limits limits{.maxTotal = room, .maxEntry = room, .maxEntries = 5'000'000};
+    try {
+        ZipReader::extract(archive, folder, limits);
+    } catch (const ZipReader::Error& e) {
+        const QString prefix = QStringLiteral("Arşiv açılamadı: ");
+        switch (e.kind()) {
+        case ZipReader::Error::Kind::open:
+            throw AppError(prefix + e.detail());
+        case ZipReader::Error::Kind::unsafe:
+            throw AppError(prefix + QStringLiteral("arşivde güvenli olmayan bir öğe var: ") + e.entry());
+        case ZipReader::Error::Kind::tooLarge:
+        case ZipReader::Error::Kind::failed:
+            break;
+        }
+        throw AppError(prefix + e.message());
+    }
+}
+
 // Working files of one restore, removed on every way out.
 struct RestoreWork {
     QString folder;   // extraction folder of a zip
@@ -444,7 +472,7 @@ RestoreResult restore(const QString& from, const Storage& into, const QString& t
     QString base = from;
     if (QFileInfo(from).suffix().toLower() == QStringLiteral("zip")) {
         work.folder = tempRoot + QStringLiteral("/krm-geri-") + uuidName();
-        BackupZip::extract(from, work.folder);
+        unpack(from, work.folder, tempRoot);
         base = work.folder;
         const QStringList entries = QDir(work.folder).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);

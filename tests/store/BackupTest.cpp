@@ -3,6 +3,7 @@
 #include "model/Preset.h"
 #include "store/Backup.h"
 #include "store/Sha256.h"
+#include "store/ZipFixtures.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -150,40 +151,16 @@ ArchiveState capture(Storage& s)
     return st;
 }
 
-// Writes a zip by hand: entry name → content, or a link when `link` is set.
-struct ZipEntry {
-    const char* name;
-    QByteArray content;
-    bool link = false;
-};
-
-void writeZip(const QString& path, const QList<ZipEntry>& items)
-{
-    int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(za, nullptr);
-    QList<QByteArray> keep;
-    for (const ZipEntry& e : items) {
-        keep.append(e.content);
-        zip_source_t* src = zip_source_buffer(za, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
-        const zip_int64_t index = zip_file_add(za, e.name, src, ZIP_FL_ENC_UTF_8);
-        ASSERT_GE(index, 0) << e.name << zip_strerror(za);
-        if (e.link)
-            zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
-    }
-    ASSERT_EQ(zip_close(za), 0);
-}
+using fixtures::ZipEntry;
 
 // Every file of a backup folder as zip entries below `prefix`.
-QList<ZipEntry> folderEntries(const QString& folder, const QString& prefix, QList<QByteArray>& names)
+QList<ZipEntry> folderEntries(const QString& folder, const QString& prefix)
 {
     QList<ZipEntry> out;
     for (const QString& rel : tree(folder)) {
         const QString path = folder + QLatin1Char('/') + rel;
-        if (QFileInfo(path).isDir())
-            continue;
-        names.append((prefix + rel).toUtf8());
-        out.append({names.last().constData(), readAll(path)});
+        if (!QFileInfo(path).isDir())
+            out.append({prefix + rel, readAll(path)});
     }
     return out;
 }
@@ -694,9 +671,8 @@ TEST_F(BackupTest, ZipExportAndRestore)
     // A zip with the backup's contents at its top level restores too.
     const QString folder = tmp.filePath(QStringLiteral("klasör"));
     Backup::make(shop->storage, folder, QStringLiteral("1"));
-    QList<QByteArray> keep;
     const QString flat = tmp.filePath(QStringLiteral("düz.ZIP"));
-    writeZip(flat, folderEntries(folder, QString(), keep));
+    fixtures::makeZip(flat, folderEntries(folder, QString()));
     auto third = newShop(QStringLiteral("üçüncü"));
     EXPECT_EQ(Backup::restore(flat, third->storage, systemTemp).added, 3);
     EXPECT_TRUE(entries(systemTemp).isEmpty());
@@ -749,7 +725,8 @@ TEST_F(BackupTest, HostileOrDamagedBackupsAreRefused)
     const Case cases[] = {
         {"'..' entry", zipOfFolder, {}, {{"Kirimat Yedek/../../kaçak.txt", "x"}}, unsafe + QStringLiteral("Kirimat Yedek/../../kaçak.txt")},
         {"absolute entry", zipOfFolder, {}, {{"/tmp/kaçak.txt", "x"}}, unsafe + QStringLiteral("/tmp/kaçak.txt")},
-        {"link entry", zipOfFolder, {}, {{"Kirimat Yedek/bağ", "/etc", true}}, unsafe + QStringLiteral("Kirimat Yedek/bağ")},
+        {"link entry", zipOfFolder, {}, {{"Kirimat Yedek/bağ", "/etc", S_IFLNK | 0777}}, unsafe + QStringLiteral("Kirimat Yedek/bağ")},
+        {"entry twice", zipOfFolder, {}, {{"Kirimat Yedek//LATEST", "x"}}, unsafe + QStringLiteral("Kirimat Yedek/LATEST")},
         {"bad photo name", folderCopy,
          [&](const QString& dir) { editDatabase(dir, [](Order& o) { o.photos[0].asset = QStringLiteral("../../kaçak.jpg"); }); },
          {}, QStringLiteral("Yedekte geçersiz bir fotoğraf adı var (../../kaçak.jpg); geri yükleme yapılmadı.")},
@@ -805,13 +782,12 @@ TEST_F(BackupTest, HostileOrDamagedBackupsAreRefused)
         QString from = dir;
         if (c.kind == zipOfFolder) {
             from = tmp.filePath(QStringLiteral("kopya-%1.zip").arg(n));
-            QList<QByteArray> keep;
-            QList<ZipEntry> items = folderEntries(dir, QStringLiteral("Kirimat Yedek/"), keep);
+            QList<ZipEntry> items = folderEntries(dir, QStringLiteral("Kirimat Yedek/"));
             items.append(c.zipEntries);
             if (QString::fromUtf8(c.what) == QStringLiteral("not a zip"))
                 writeBytes(from, "PK bu bir zip değil");
             else
-                writeZip(from, items);
+                fixtures::makeZip(from, items);
         }
         const QStringList outside = tree(tmp.path());
         try {
