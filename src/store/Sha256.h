@@ -47,5 +47,6 @@ CopyResult copyWithDigest(const QString& source, const QString& target);
 // The file's own name, ": " and a detail: how file errors are reported.
 QString fileError(const QString& path, const QString& detail);
 
-// Flushes a file or a folder entry to disk; false when that fails.
-bool syncToDisk(const QString& path);
+// Flushes a file, or a folder's entries, to disk. Throws AppError naming
+// `shownAs` (else `path`) when that fails: nothing may name what is not there.
+void syncToDisk(const QString& path, const QString& shownAs = QString());

@@ -5,6 +5,8 @@
 #include "store/Sha256.h"
 #include "store/ZipFixtures.h"
 
+#include "FsyncProbe.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -486,6 +488,92 @@ TEST_F(BackupTest, ManifestCountsTheSnapshotsOwnCopy)
     auto target = newShop(QStringLiteral("yeni"));
     const Backup::RestoreResult r = Backup::restore(to, target->storage, systemTemp);
     EXPECT_EQ(r.added, ArchiveDB::countOrdersIn(snapshots.last() + QStringLiteral("/arsiv.sqlite")));
+}
+
+// An order saved with a new photo while a backup or an export runs: the
+// database is copied before the photo store is listed, so the snapshot holds
+// every photo its orders name and restores.
+TEST_F(BackupTest, OrderSavedDuringARunLeavesARestorableSnapshot)
+{
+    const QString to = tmp.filePath(QStringLiteral("Yedekler"));
+    const QString zipPath = tmp.filePath(QStringLiteral("Yedekler/dışa aktarım.zip"));
+    qint64 number = 20;
+    const auto saveOrderWithNewPhoto = [&] {
+        ++number;
+        shop->addOrder(number, QStringLiteral("Araya Giren"), OrderState::ready,
+                       {{QStringLiteral("yeni-%1.jpg").arg(number), QByteArray(10'000, char(number))}});
+    };
+    Backup::make(shop->storage, to, QStringLiteral("1"), saveOrderWithNewPhoto);
+    Backup::exportZip(shop->storage, zipPath, QStringLiteral("1"), systemTemp, saveOrderWithNewPhoto);
+
+    const struct {
+        QString from;
+        qint64 orders; // in the snapshot: those saved before the database copy
+    } cases[] = {{to, 3}, {zipPath, 4}};
+    int n = 0;
+    for (const auto& c : cases) {
+        auto target = newShop(QStringLiteral("hedef-%1").arg(++n));
+        const Backup::RestoreResult r = Backup::restore(c.from, target->storage, systemTemp);
+        EXPECT_EQ(r.added, c.orders) << c.from.toStdString();
+        for (const Order& o : target->storage.db().all())
+            for (const PhotoItem& p : o.photos)
+                EXPECT_TRUE(QFileInfo::exists(target->storage.assetURL(p.asset))) << p.originalName.toStdString();
+    }
+    // The next run takes the orders saved meanwhile.
+    nextSecond();
+    Backup::make(shop->storage, to, QStringLiteral("1"));
+    auto last = newShop(QStringLiteral("son"));
+    EXPECT_EQ(Backup::restore(to, last->storage, systemTemp).added, 5);
+}
+
+// A flush that fails stops the run like any other write error: no snapshot
+// that LATEST names, no zip, no restored order rests on it.
+TEST_F(BackupTest, AFailedFlushFailsTheRun)
+{
+    const QString to = tmp.filePath(QStringLiteral("Yedekler"));
+    const QString zipPath = to + QStringLiteral("/arşiv.zip");
+    const QString first = QFileInfo(Backup::make(shop->storage, to, QStringLiteral("1"))).fileName();
+    writeBytes(zipPath, "önceki arşiv");
+    const QString canonicalTo = QFileInfo(to).canonicalFilePath();
+    auto target = newShop(QStringLiteral("hedef"));
+    const QString targetAssets = QFileInfo(target->storage.assets()).canonicalFilePath();
+    // A photo the backup folder lacks, so the run copies and flushes one.
+    shop->addPhoto("yeni fotoğraf", QStringLiteral("yeni.jpg"));
+
+    enum Run { make, exportZip, restore };
+    const struct {
+        const char* what;
+        Run run;
+        std::function<bool(const QString&)> failing;
+        QString message; // the start of it
+    } cases[] = {
+        {"photo copies", make, [&](const QString& p) { return p == canonicalTo + QStringLiteral("/assets"); },
+         QStringLiteral("assets: diske yazılamadı: ")},
+        {"snapshot file", make, [&](const QString& p) { return p.endsWith(QStringLiteral("/manifest.json")); },
+         QStringLiteral("manifest.json: diske yazılamadı: ")},
+        {"new zip", exportZip, [&](const QString& p) { return p.startsWith(canonicalTo + QStringLiteral("/.")); },
+         QStringLiteral("Arşiv dosyası oluşturulamadı: arşiv.zip: diske yazılamadı: ")},
+        {"restored photos", restore, [&](const QString& p) { return p == targetAssets; },
+         QStringLiteral("assets: diske yazılamadı: ")},
+    };
+    for (const auto& c : cases) {
+        nextSecond();
+        fsyncProbe::Scope probe(c.failing);
+        try {
+            if (c.run == make)
+                Backup::make(shop->storage, to, QStringLiteral("1"));
+            else if (c.run == exportZip)
+                Backup::exportZip(shop->storage, zipPath, QStringLiteral("1"), systemTemp);
+            else
+                Backup::restore(to, target->storage, systemTemp);
+            ADD_FAILURE() << c.what << ": succeeded";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().startsWith(c.message)) << c.what << ": " << e.message().toStdString();
+        }
+        EXPECT_EQ(Backup::latestInfo(to), first) << c.what;
+        EXPECT_EQ(readAll(zipPath), QByteArray("önceki arşiv")) << c.what;
+        EXPECT_TRUE(target->storage.db().all().isEmpty()) << c.what;
+    }
 }
 
 TEST_F(BackupTest, RestoreIntoAnEmptyArchiveThenAgain)

@@ -3,6 +3,8 @@
 #include "model/Preset.h"
 #include "store/Storage.h"
 
+#include "FsyncProbe.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -159,6 +161,37 @@ TEST_F(StorageTest, CopyFailingHalfWayLeavesNoFile)
     EXPECT_TRUE(entries(store->assets()).isEmpty()) << entries(store->assets()).join(u',').toStdString();
     // With room again the same import succeeds.
     EXPECT_EQ(store->importAsset(path), hexSha256(bytes) + QStringLiteral(".tif"));
+}
+
+// A photo's name is on disk before the import returns it, since a saved
+// order may name it at once; a flush that fails is a failure.
+TEST_F(StorageTest, ImportFlushesThePhotoAndItsNameOrFails)
+{
+    const QString assets = QFileInfo(store->assets()).canonicalFilePath();
+    {
+        fsyncProbe::Scope probe;
+        store->importAsset(source(QStringLiteral("a.jpg"), "ilk fotoğraf"));
+        const QStringList flushed = probe.paths();
+        ASSERT_EQ(flushed.size(), 2) << flushed.join(u' ').toStdString();
+        EXPECT_TRUE(flushed[0].startsWith(assets + QStringLiteral("/."))) << "the copy under its hidden name";
+        EXPECT_EQ(flushed[1], assets);
+    }
+    const QString path = source(QStringLiteral("b.jpg"), "ikinci fotoğraf");
+    const QString name = hexSha256("ikinci fotoğraf") + QStringLiteral(".jpg");
+    {
+        fsyncProbe::Scope probe([&](const QString& p) { return p == assets; });
+        // Both the first import and a repeat that finds the file in place.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                store->importAsset(path);
+                ADD_FAILURE() << "imported without its name on disk";
+            } catch (const AppError& e) {
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("assets: diske yazılamadı: ")))
+                    << e.message().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(store->importAsset(path), name);
 }
 
 TEST_F(StorageTest, SettingFilesRoundTripPrettySortedIso)
