@@ -472,18 +472,13 @@ void exportZip(const Storage& storage, const QString& to, const QString& version
         zip.addFile(kZipFolder + QStringLiteral("/LATEST"), folder + QStringLiteral("/LATEST"), true);
         zip.close();
 
-        const QString failed = QStringLiteral("Arşiv dosyası oluşturulamadı: ");
         try {
             syncToDisk(partial, to);
-        } catch (const AppError& e) {
-            throw AppError(failed + e.message());
-        }
-        if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(to).constData()) != 0)
-            throw AppError(failed + fileError(to, systemError()));
-        try {
+            if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(to).constData()) != 0)
+                throw AppError(fileError(to, systemError()));
             syncToDisk(QFileInfo(to).absolutePath());
         } catch (const AppError& e) {
-            throw AppError(failed + e.message());
+            throw AppError(QStringLiteral("Arşiv dosyası oluşturulamadı: ") + e.message());
         }
     } catch (...) {
         QFile::remove(partial);
