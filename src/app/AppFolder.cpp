@@ -2,7 +2,7 @@
 
 #include "app/Ed25519.h"
 #include "model/AppError.h"
-#include "store/Storage.h"
+#include "store/Sha256.h"
 
 #include <QDir>
 #include <QDirIterator>

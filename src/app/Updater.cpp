@@ -2,8 +2,8 @@
 
 #include "app/AppFolder.h"
 #include "app/Ed25519.h"
-#include "app/ZipReader.h"
-#include "store/Storage.h"
+#include "store/Sha256.h"
+#include "store/ZipReader.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -160,6 +160,30 @@ void download(const QUrl& url, const QString& target, qint64 cap)
     if (reply->error() != QNetworkReply::NoError)
         throw AppError(reply->errorString());
 }
+
+// The staging folder of one installation, removed on the way out unless
+// the replacement or the operator still needs what it holds.
+class Staging {
+public:
+    explicit Staging(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    ~Staging()
+    {
+        if (!m_kept)
+            QDir(m_path).removeRecursively();
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+
+    QString filePath(const QString& name) const { return QDir(m_path).filePath(name); }
+    void keep() { m_kept = true; }
+
+private:
+    QString m_path;
+    bool m_kept = false;
+};
 
 QString stagingFolder(const QString& besides)
 {
@@ -359,8 +383,8 @@ void installNow(const UpdateInfo& info, bool printing, const InstallOptions& opt
     const QString holder = QFileInfo(current).absolutePath();
 
     report(QStringLiteral("İndiriliyor…"));
-    const QString staging = stagingFolder(holder);
-    const QString archive = QDir(staging).filePath(QStringLiteral("guncelleme.zip"));
+    Staging staging(stagingFolder(holder));
+    const QString archive = staging.filePath(QStringLiteral("guncelleme.zip"));
     download(QUrl(info.url, QUrl::StrictMode), archive, options.maxDownload);
 
     report(QStringLiteral("Doğrulanıyor…"));
@@ -368,9 +392,9 @@ void installNow(const UpdateInfo& info, bool printing, const InstallOptions& opt
     if (!digest || *digest != info.sha256)
         throw AppError(corrupt);
 
-    const QString unpacked = QDir(staging).filePath(QStringLiteral("acik"));
+    const QString unpacked = staging.filePath(QStringLiteral("acik"));
     try {
-        ZipReader::extract(archive, unpacked);
+        ZipReader::extract(archive, unpacked, options.unpackLimits);
     } catch (const AppError& e) {
         throw AppError(QStringLiteral("Güncelleme açılamadı: ") + e.message());
     }
@@ -380,6 +404,10 @@ void installNow(const UpdateInfo& info, bool printing, const InstallOptions& opt
     // Linux keeps no quarantine mark on downloads: nothing to clear.
 
     if (!QFileInfo(holder).isWritable()) {
+        // The verified new version stays for the operator to move; the
+        // download is of no further use.
+        QFile::remove(archive);
+        staging.keep();
         if (options.reveal)
             options.reveal(fresh);
         throw AppError(holder + QStringLiteral(" klasörüne yazma izni yok. Açılan dosya yöneticisi "
@@ -391,7 +419,7 @@ void installNow(const UpdateInfo& info, bool printing, const InstallOptions& opt
     script.setProgram(QStringLiteral("/bin/sh"));
     script.setArguments({QStringLiteral("-c"), replaceScript(), QStringLiteral("kirimat-guncelleme"),
                          QString::number(options.waitPid), current,
-                         QDir(staging).filePath(QStringLiteral("eski-surum.app")), fresh,
+                         staging.filePath(QStringLiteral("eski-surum.app")), fresh,
                          options.executable});
     script.setWorkingDirectory(QStringLiteral("/"));
     script.setStandardInputFile(QProcess::nullDevice());
@@ -399,6 +427,8 @@ void installNow(const UpdateInfo& info, bool printing, const InstallOptions& opt
     script.setStandardErrorFile(QProcess::nullDevice());
     if (!script.startDetached())
         throw AppError(QStringLiteral("/bin/sh başlatılamadı: ") + script.errorString());
+    // The replacement moves the new version out of it and the old one in.
+    staging.keep();
 
     if (options.quit)
         options.quit();

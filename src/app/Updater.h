@@ -2,6 +2,7 @@
 
 #include "app/UpdateInfo.h"
 #include "model/AppError.h"
+#include "store/ZipReader.h"
 
 #include <QException>
 #include <QFuture>
@@ -74,6 +75,9 @@ struct InstallOptions {
     QString executable;         // program to start after the swap, relative to installation
     QString publicKey = Updater::publicKey();
     qint64 maxDownload = qint64(1) << 30;  // bytes
+    // What the downloaded archive may unpack to.
+    ZipReader::Limits unpackLimits{.maxTotal = qint64(4) << 30, .maxEntry = qint64(1) << 30,
+                                   .maxEntries = 100'000};
     qint64 waitPid = 0;         // the replacement waits until this process is gone
     // Asks the application to quit once the replacement is under way.
     std::function<void()> quit;
@@ -97,8 +101,9 @@ using Progress = std::function<void(const QString&)>;
 // the folders by renaming (the old one stays in the staging folder as
 // "eski-surum.app", and is put back when the swap fails) and starts the
 // program; finally calls options.quit. Blocks the calling thread; each
-// failure throws AppError (PrintingRefusal when `printing`) and leaves the
-// installation untouched.
+// failure throws AppError (PrintingRefusal when `printing`), leaves the
+// installation untouched and removes the staging folder, except the unpacked
+// new version that waits there when the installation's folder is not writable.
 void installNow(const UpdateInfo& info, bool printing, const InstallOptions& options,
                 const Progress& progress = {});
 

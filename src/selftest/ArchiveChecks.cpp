@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "store/ArchiveDB.h"
+#include "store/Sha256.h"
 #include "store/Storage.h"
 
 #include <QStringList>

@@ -6,6 +6,7 @@
 #include "model/Preset.h"
 #include "store/BackupZip.h"
 #include "store/Sha256.h"
+#include "store/ZipReader.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QSet>
+#include <QStorageInfo>
 #include <QUuid>
 
 #include <cerrno>
@@ -144,23 +146,37 @@ void copyFile(const QString& source, const QString& target)
         throw AppError(fileError(source, in.errorString()));
 }
 
-// Writes snapshots/.stamp with the database copy, the setting files and the
-// manifest, gives it its final name, then points LATEST at it.
-QString writeSnapshot(const Storage& storage, const QString& to, const QString& version,
-                      const QMap<QString, QString>& assets)
-{
-    const QString name = stamp();
-    const QString snapshots = to + QStringLiteral("/snapshots");
-    const QString work = snapshots + QStringLiteral("/.") + name;
-    QDir(work).removeRecursively();
-    makeFolder(work);
+// A snapshot in the making: snapshots/.stamp inside the backup folder.
+struct SnapshotWork {
+    QString name;      // the stamp
+    QString snapshots; // the backup's "snapshots" folder
+    QString work;      // snapshots/.stamp
+};
 
-    const QString database = work + QStringLiteral("/arsiv.sqlite");
-    storage.db().backup(database);
+// Makes snapshots/.stamp and copies the database into it. This comes before
+// the photo store is listed: store names are content hashes and photos are
+// never deleted, so the store then holds every photo the copy names.
+SnapshotWork startSnapshot(const Storage& storage, const QString& to)
+{
+    SnapshotWork w;
+    w.name = stamp();
+    w.snapshots = to + QStringLiteral("/snapshots");
+    w.work = w.snapshots + QStringLiteral("/.") + w.name;
+    QDir(w.work).removeRecursively();
+    makeFolder(w.work);
+    storage.db().backup(w.work + QStringLiteral("/arsiv.sqlite"));
+    return w;
+}
+
+// Adds the setting files and the manifest to the snapshot in progress, gives
+// it its final name, then points LATEST at it.
+QString finishSnapshot(const Storage& storage, const QString& to, const SnapshotWork& w,
+                       const QString& version, const QMap<QString, QString>& assets)
+{
     for (const QString& file : settingFiles()) {
         const QString source = storage.root() + QLatin1Char('/') + file;
         if (QFileInfo::exists(source))
-            copyFile(source, work + QLatin1Char('/') + file);
+            copyFile(source, w.work + QLatin1Char('/') + file);
     }
 
     Manifest manifest;
@@ -168,28 +184,27 @@ QString writeSnapshot(const Storage& storage, const QString& to, const QString& 
     manifest.version = version;
     // Counted in the copy itself: an order saved meanwhile in the live
     // archive must not make the snapshot disagree with its own manifest.
-    manifest.orders = ArchiveDB::countOrdersIn(database);
+    manifest.orders = ArchiveDB::countOrdersIn(w.work + QStringLiteral("/arsiv.sqlite"));
     manifest.assets = assets;
     {
-        QFile file(work + QStringLiteral("/manifest.json"));
+        QFile file(w.work + QStringLiteral("/manifest.json"));
         const QByteArray bytes = Json::pretty(manifest.toJson());
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             throw AppError(fileError(file.fileName(), file.errorString()));
     }
 
     // Everything on disk before the snapshot gets a name LATEST can point to.
-    const QStringList written = QDir(work).entryList(QDir::Files);
+    const QStringList written = QDir(w.work).entryList(QDir::Files);
     for (const QString& file : written)
-        if (!syncToDisk(work + QLatin1Char('/') + file))
-            throw AppError(fileError(file, systemError()));
-    syncToDisk(work);
+        syncToDisk(w.work + QLatin1Char('/') + file);
+    syncToDisk(w.work);
 
-    const QString final = snapshots + QLatin1Char('/') + name;
-    renameNoReplace(work, final);
-    syncToDisk(snapshots);
+    const QString final = w.snapshots + QLatin1Char('/') + w.name;
+    renameNoReplace(w.work, final);
+    syncToDisk(w.snapshots);
 
     QSaveFile latest(to + QStringLiteral("/LATEST"));
-    if (!latest.open(QIODevice::WriteOnly) || latest.write(name.toUtf8()) != name.toUtf8().size()
+    if (!latest.open(QIODevice::WriteOnly) || latest.write(w.name.toUtf8()) != w.name.toUtf8().size()
         || !latest.commit())
         throw AppError(fileError(latest.fileName(), latest.errorString()));
     return final;
@@ -265,6 +280,32 @@ qint64 mergeCorrections(const QList<CorrectionPreset>& incoming, const Storage& 
     }
     into.save(list, QStringLiteral("corrections.json"));
     return added;
+}
+
+// Unpacks a backup zip into `folder`, in words of the restore. No more than
+// the free space beside it: a hostile or broken archive must not fill the
+// disk the running archive may share.
+void unpack(const QString& archive, const QString& folder, const QString& tempRoot)
+{
+    const QStorageInfo volume(tempRoot);
+    const qint64 room = volume.isValid() && volume.bytesAvailable() >= 0 ? volume.bytesAvailable()
+                                                                         : qint64(1) << 40;
+    const ZipReader::Limits limits{.maxTotal = room, .maxEntry = room, .maxEntries = 5'000'000};
+    try {
+        ZipReader::extract(archive, folder, limits);
+    } catch (const ZipReader::Error& e) {
+        const QString prefix = QStringLiteral("Arşiv açılamadı: ");
+        switch (e.kind()) {
+        case ZipReader::Error::Kind::open:
+            throw AppError(prefix + e.detail());
+        case ZipReader::Error::Kind::unsafe:
+            throw AppError(prefix + QStringLiteral("arşivde güvenli olmayan bir öğe var: ") + e.entry());
+        case ZipReader::Error::Kind::tooLarge:
+        case ZipReader::Error::Kind::failed:
+            break;
+        }
+        throw AppError(prefix + e.message());
+    }
 }
 
 // Working files of one restore, removed on every way out.
@@ -377,16 +418,28 @@ bool isOrderID(const QString& id)
     return true;
 }
 
-QString make(const Storage& storage, const QString& to, const QString& version)
+QString make(const Storage& storage, const QString& to, const QString& version,
+             const std::function<void()>& afterDatabaseCopy)
 {
     refuseInsideRoot(storage.root(), to);
     makeFolder(to + QStringLiteral("/assets"));
     makeFolder(to + QStringLiteral("/snapshots"));
-    const QMap<QString, QString> assets = copyPhotos(storage, to + QStringLiteral("/assets"));
-    return writeSnapshot(storage, to, version, assets);
+    const SnapshotWork work = startSnapshot(storage, to);
+    if (afterDatabaseCopy)
+        afterDatabaseCopy();
+    QMap<QString, QString> assets;
+    try {
+        assets = copyPhotos(storage, to + QStringLiteral("/assets"));
+    } catch (...) {
+        // No snapshot is begun until its photos are safe.
+        QDir(work.work).removeRecursively();
+        throw;
+    }
+    return finishSnapshot(storage, to, work, version, assets);
 }
 
-void exportZip(const Storage& storage, const QString& to, const QString& version, const QString& tempRoot)
+void exportZip(const Storage& storage, const QString& to, const QString& version, const QString& tempRoot,
+               const std::function<void()>& afterDatabaseCopy)
 {
     const QString parent = tempRoot + QStringLiteral("/Kirimat-Yedek-") + uuidName();
     const QString folder = parent + QLatin1Char('/') + kZipFolder;
@@ -394,12 +447,15 @@ void exportZip(const Storage& storage, const QString& to, const QString& version
     try {
         refuseInsideRoot(storage.root(), folder);
         makeFolder(folder + QStringLiteral("/snapshots"));
+        const SnapshotWork work = startSnapshot(storage, folder);
+        if (afterDatabaseCopy)
+            afterDatabaseCopy();
         // Photos go from the store straight into the archive, each checked
         // against its name while it is written; only the snapshot is staged.
         QMap<QString, QString> assets;
         for (const QString& name : storeNames(storage))
             assets.insert(name, expectedDigest(name));
-        const QString snapshot = writeSnapshot(storage, folder, version, assets);
+        const QString snapshot = finishSnapshot(storage, folder, work, version, assets);
         const QString snapshotEntry = kZipFolder + QStringLiteral("/snapshots/")
             + QFileInfo(snapshot).fileName() + QLatin1Char('/');
 
@@ -416,9 +472,14 @@ void exportZip(const Storage& storage, const QString& to, const QString& version
         zip.addFile(kZipFolder + QStringLiteral("/LATEST"), folder + QStringLiteral("/LATEST"), true);
         zip.close();
 
-        if (!syncToDisk(partial)
-            || ::rename(QFile::encodeName(partial).constData(), QFile::encodeName(to).constData()) != 0)
-            throw AppError(QStringLiteral("Arşiv dosyası oluşturulamadı: ") + fileError(to, systemError()));
+        try {
+            syncToDisk(partial, to);
+            if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(to).constData()) != 0)
+                throw AppError(fileError(to, systemError()));
+            syncToDisk(QFileInfo(to).absolutePath());
+        } catch (const AppError& e) {
+            throw AppError(QStringLiteral("Arşiv dosyası oluşturulamadı: ") + e.message());
+        }
     } catch (...) {
         QFile::remove(partial);
         QDir(parent).removeRecursively();
@@ -444,7 +505,7 @@ RestoreResult restore(const QString& from, const Storage& into, const QString& t
     QString base = from;
     if (QFileInfo(from).suffix().toLower() == QStringLiteral("zip")) {
         work.folder = tempRoot + QStringLiteral("/krm-geri-") + uuidName();
-        BackupZip::extract(from, work.folder);
+        unpack(from, work.folder, tempRoot);
         base = work.folder;
         const QStringList entries = QDir(work.folder).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);

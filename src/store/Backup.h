@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace Backup {
@@ -52,13 +53,17 @@ QString defaultFolder(const QString& home = Storage::documentsHome());
 
 // Adds one snapshot to the backup folder `to` and returns the snapshot's
 // folder. Throws AppError; LATEST moves only when the snapshot is complete.
-QString make(const Storage& storage, const QString& to, const QString& version);
+// The database is copied first and the photo store listed after it;
+// `afterDatabaseCopy` runs in between (for tests).
+QString make(const Storage& storage, const QString& to, const QString& version,
+             const std::function<void()>& afterDatabaseCopy = {});
 
 // Writes a zip holding one backup folder "Kirimat Yedek" with one snapshot.
 // An existing file at `to` is replaced only by a complete archive. Working
 // files go to `tempRoot` and are removed in every case. Throws AppError.
 void exportZip(const Storage& storage, const QString& to, const QString& version,
-               const QString& tempRoot = QDir::tempPath());
+               const QString& tempRoot = QDir::tempPath(),
+               const std::function<void()>& afterDatabaseCopy = {});
 
 // Merges a backup folder or zip into the running archive: new orders with
 // their photos, presets and corrections with new names. Throws AppError.

@@ -3,10 +3,8 @@
 #include "model/AppError.h"
 #include "store/Sha256.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
 #include <zip.h>
 
 #include <sys/stat.h>
@@ -14,7 +12,6 @@
 namespace {
 
 const QString kWriteFailed = QStringLiteral("Arşiv dosyası oluşturulamadı: ");
-const QString kOpenFailed = QStringLiteral("Arşiv açılamadı: ");
 
 constexpr zip_uint32_t kFileAttributes = (S_IFREG | 0644u) << 16;
 constexpr zip_uint32_t kFolderAttributes = (S_IFDIR | 0755u) << 16;
@@ -207,74 +204,4 @@ void BackupZip::close()
     }
     if (!ok)
         throw AppError(failure.isEmpty() ? kWriteFailed + detail : failure);
-}
-
-void BackupZip::extract(const QString& archive, const QString& folder)
-{
-    int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code);
-    if (!za)
-        throw AppError(kOpenFailed + zipErrorText(code));
-    const std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, zip_discard);
-
-    struct Entry {
-        zip_uint64_t index;
-        QString name;
-        bool folder;
-    };
-    QList<Entry> entries;
-    const zip_int64_t count = zip_get_num_entries(za, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* raw = zip_get_name(za, zip_uint64_t(i), 0);
-        if (!raw)
-            throw AppError(kOpenFailed + QString::fromUtf8(zip_strerror(za)));
-        const QString name = QString::fromUtf8(raw);
-        const QString unsafe = kOpenFailed + QStringLiteral("arşivde güvenli olmayan bir öğe var: ") + name;
-        if (name.isEmpty() || name.startsWith(u'/'))
-            throw AppError(unsafe);
-        const QStringList parts = name.split(u'/');
-        if (parts.contains(QStringLiteral("..")))
-            throw AppError(unsafe);
-        zip_uint8_t opsys = 0;
-        zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &opsys, &attributes) != 0)
-            throw AppError(kOpenFailed + QString::fromUtf8(zip_strerror(za)));
-        const zip_uint32_t type = opsys == ZIP_OPSYS_UNIX ? (attributes >> 16) & S_IFMT : 0;
-        if (type != 0 && type != S_IFREG && type != S_IFDIR)
-            throw AppError(unsafe); // links and special files
-        entries.append({zip_uint64_t(i), name, name.endsWith(u'/') || type == S_IFDIR});
-    }
-
-    if (!QDir().mkpath(folder))
-        throw AppError(kOpenFailed + fileError(folder, QStringLiteral("klasör oluşturulamadı.")));
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (const Entry& e : entries) {
-        const QString target = folder + QLatin1Char('/') + e.name;
-        if (e.folder) {
-            if (!QDir().mkpath(target))
-                throw AppError(kOpenFailed + fileError(target, QStringLiteral("klasör oluşturulamadı.")));
-            continue;
-        }
-        if (!QDir().mkpath(QFileInfo(target).path()))
-            throw AppError(kOpenFailed + fileError(target, QStringLiteral("klasör oluşturulamadı.")));
-        zip_file_t* zf = zip_fopen_index(za, e.index, 0);
-        if (!zf)
-            throw AppError(kOpenFailed + QString::fromUtf8(zip_strerror(za)));
-        const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> fileGuard(zf, zip_fclose);
-        QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw AppError(kOpenFailed + fileError(target, out.errorString()));
-        for (;;) {
-            const zip_int64_t n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
-            if (n < 0)
-                throw AppError(kOpenFailed + fileError(target, QString::fromUtf8(zip_file_strerror(zf))));
-            if (n == 0)
-                break;
-            if (out.write(buffer.constData(), n) != n)
-                throw AppError(kOpenFailed + fileError(target, out.errorString()));
-        }
-        out.close();
-        if (out.error() != QFileDevice::NoError)
-            throw AppError(kOpenFailed + fileError(target, out.errorString()));
-    }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-// The PKZip layer of backups: writing one backup folder as a zip archive and
-// unpacking an archive safely into a fresh folder.
+// Writing one backup folder as a PKZip archive (read back by ZipReader).
 
 #include <QString>
 #include <memory>
@@ -26,12 +25,6 @@ public:
                          const QString& failure);
     // Writes the archive (Zip64 where sizes need it). Throws AppError.
     void close();
-
-    // Unpacks `archive` into `folder` (created, must not hold the entries
-    // already). Every entry is checked before anything is written: absolute
-    // names, ".." components, links and other special files refuse the whole
-    // archive. Throws AppError with the reason; the caller removes `folder`.
-    static void extract(const QString& archive, const QString& folder);
 
     struct Source;
     struct Verification;

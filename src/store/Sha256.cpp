@@ -7,6 +7,7 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -64,6 +65,20 @@ qint64 streamFile(QFile& in, Sha256& digest, QFile* out)
     return total;
 }
 
+std::optional<QString> sha256File(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    try {
+        Sha256 digest;
+        streamFile(file, digest);
+        return digest.hex();
+    } catch (const AppError&) {
+        return std::nullopt;
+    }
+}
+
 CopyResult copyWithDigest(const QString& source, const QString& target)
 {
     QFile in(source);
@@ -94,12 +109,16 @@ CopyResult copyWithDigest(const QString& source, const QString& target)
     return result;
 }
 
-bool syncToDisk(const QString& path)
+void syncToDisk(const QString& path, const QString& shownAs)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::fsync(fd) != 0)
+            error = errno;
+        ::close(fd);
+    }
+    if (error != 0)
+        throw AppError(fileError(shownAs.isEmpty() ? path : shownAs,
+                                 QStringLiteral("diske yazılamadı: ") + qt_error_string(error)));
 }

@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
-#include <memory>
+#include <optional>
 
 class QFile;
 struct evp_md_ctx_st;
@@ -26,6 +26,10 @@ private:
     evp_md_ctx_st* m_ctx;
 };
 
+// Lower-case hexadecimal SHA-256 of a file's bytes, read in a stream; nothing
+// when the file cannot be opened or read to its end.
+std::optional<QString> sha256File(const QString& path);
+
 // Reads `in` to its end, feeding `digest` and, when given, writing to `out`.
 // Returns the number of bytes read. Throws AppError on a read or write error.
 qint64 streamFile(QFile& in, Sha256& digest, QFile* out = nullptr);
@@ -43,5 +47,6 @@ CopyResult copyWithDigest(const QString& source, const QString& target);
 // The file's own name, ": " and a detail: how file errors are reported.
 QString fileError(const QString& path, const QString& detail);
 
-// Flushes a file or a folder entry to disk; false when that fails.
-bool syncToDisk(const QString& path);
+// Flushes a file, or a folder's entries, to disk. Throws AppError naming
+// `shownAs` (else `path`) when that fails: nothing may name what is not there.
+void syncToDisk(const QString& path, const QString& shownAs = QString());

@@ -9,21 +9,6 @@
 #include <QStandardPaths>
 #include <QUuid>
 
-
-std::optional<QString> sha256File(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    try {
-        Sha256 digest;
-        streamFile(file, digest);
-        return digest.hex();
-    } catch (const AppError&) {
-        return std::nullopt;
-    }
-}
-
 Storage::Storage(const QString& root)
     : m_root(QDir::cleanPath(root))
     , m_assets(m_root + QStringLiteral("/assets"))
@@ -148,8 +133,12 @@ QString Storage::importAsset(const QString& source) const
             throw AppError(empty);
         digest = hash.hex();
     }
-    if (QFileInfo::exists(assetURL(digest + QLatin1Char('.') + extension)))
+    if (QFileInfo::exists(assetURL(digest + QLatin1Char('.') + extension))) {
+        // Its import may have failed at the flush below: orders name only
+        // photos whose names are on disk.
+        syncToDisk(m_assets);
         return digest + QLatin1Char('.') + extension;
+    }
 
     // Second pass: copy under a hidden name, hashing what is written, so the
     // final name proves the bytes behind it even if the source changed in between.
@@ -163,15 +152,19 @@ QString Storage::importAsset(const QString& source) const
     const QString target = assetURL(name);
     if (QFileInfo::exists(target)) {
         QFile::remove(temp);
+        syncToDisk(m_assets);
         return name;
     }
     QFile moved(temp);
     if (!moved.rename(target)) {
         const QString detail = moved.errorString();
         QFile::remove(temp);
-        if (QFileInfo::exists(target))
-            return name; // an import of the same bytes got there first
-        throw AppError(fileError(target, detail));
+        if (!QFileInfo::exists(target))
+            throw AppError(fileError(target, detail));
+        // an import of the same bytes got there first
     }
+    // The archive commits its orders durably; the name they refer to must
+    // be on disk before any of them can.
+    syncToDisk(m_assets);
     return name;
 }

@@ -14,10 +14,6 @@
 #include <optional>
 #include <type_traits>
 
-// Lower-case hexadecimal SHA-256 of a file's bytes, read in a stream; nothing
-// when the file cannot be opened or read to its end.
-std::optional<QString> sha256File(const QString& path);
-
 // How a setting file read out: absent (no file there), decoded, or present
 // but unreadable or undecodable. Callers that would replace a damaged file
 // with defaults must look at the difference.

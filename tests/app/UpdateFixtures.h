@@ -1,10 +1,11 @@
 #pragma once
 // Shared by the updater tests: a signing key, signed manifests, signed
-// application folders, zip archives made with libzip and a small HTTP server
+// application folders (zipped with store/ZipFixtures.h) and a small HTTP server
 // on 127.0.0.1 that runs on its own thread, so blocking calls can reach it.
 
 #include "app/AppFolder.h"
 #include "app/UpdateInfo.h"
+#include "store/ZipFixtures.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,12 +20,8 @@
 #include <QUrl>
 
 #include <openssl/evp.h>
-#include <sys/stat.h>
-#include <zip.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -106,23 +103,6 @@ inline UpdateInfo signedInfo(const QString& version, const QString& url, const Q
     return u;
 }
 
-inline void writeFile(const QString& path, const QByteArray& data, bool executable = false)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
-        throw std::runtime_error("cannot write fixture");
-    f.close();
-    if (executable)
-        f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The stand-in program of an application folder: when started it copies the
 // folder's information file next to the folder, as "relaunched.json".
 inline QByteArray fakeProgram()
@@ -145,59 +125,6 @@ inline void makeAppFolder(const QString& folder, const QString& version,
     const QByteArray list = AppFolder::fileList(folder);
     writeFile(folder + "/files.txt", list);
     writeFile(folder + "/files.sig", key.sign(AppFolder::signedMessage(list)).toBase64());
-}
-
-// One entry of a zip made by the tests.
-struct ZipEntry {
-    QString name;
-    QByteArray data;
-    zip_uint32_t mode = S_IFREG | 0644;  // unix type and permission bits
-};
-
-inline void addEntry(zip_t* za, const ZipEntry& e)
-{
-    zip_int64_t index;
-    if ((e.mode & S_IFMT) == S_IFDIR) {
-        index = zip_dir_add(za, e.name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
-    } else {
-        void* copy = std::malloc(size_t(e.data.size()) + 1);  // libzip frees it
-        std::memcpy(copy, e.data.constData(), size_t(e.data.size()));
-        zip_source_t* src = zip_source_buffer(za, copy, zip_uint64_t(e.data.size()), 1);
-        index = zip_file_add(za, e.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
-    }
-    if (index < 0)
-        throw std::runtime_error(zip_strerror(za));
-    zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, e.mode << 16);
-}
-
-inline void makeZip(const QString& path, const QList<ZipEntry>& entries)
-{
-    QFile::remove(path);
-    int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_EXCL, &code);
-    if (!za)
-        throw std::runtime_error("zip_open failed");
-    for (const ZipEntry& e : entries)
-        addEntry(za, e);
-    if (zip_close(za) != 0)
-        throw std::runtime_error("zip_close failed");
-}
-
-// Every file and folder under `folder`, with the names they get under `prefix`.
-inline QList<ZipEntry> entriesOf(const QString& folder, const QString& prefix)
-{
-    QList<ZipEntry> out{{prefix + u'/', {}, S_IFDIR | 0755}};
-    const QDir root(folder);
-    for (const QFileInfo& fi : root.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                                 QDir::Name)) {
-        const QString name = prefix + u'/' + fi.fileName();
-        if (fi.isDir())
-            out += entriesOf(fi.filePath(), name);
-        else
-            out.append({name, readFile(fi.filePath()),
-                        zip_uint32_t(S_IFREG | (fi.isExecutable() ? 0755 : 0644))});
-    }
-    return out;
 }
 
 // A one-thread HTTP/1.1 server on 127.0.0.1 answering fixed routes.

@@ -376,6 +376,12 @@ TEST(UpdaterInstall, RefusalsLeaveTheInstallationUntouched)
              return b.publish(b.zipOf(entries));
          },
          QStringLiteral("Güncelleme açılamadı: \"Kirimat.app/lib/libz.so\" bir bağlantı")},
+        {"archive unpacking beyond the limit",
+         [](Bed& b, Updater::InstallOptions& o) {
+             o.unpackLimits.maxTotal = 100;
+             return b.publish(b.zipOf(entriesOf(b.release("1.2.2"), "Kirimat.app")));
+         },
+         QStringLiteral("Güncelleme açılamadı: arşiv açılınca çok büyük ")},
         {"no application folder",
          [](Bed& b, Updater::InstallOptions&) {
              return b.publish(b.zipOf(entriesOf(b.release("1.2.2"), "Kirimat")));
@@ -435,6 +441,8 @@ TEST(UpdaterInstall, RefusalsLeaveTheInstallationUntouched)
         QDirIterator escaped(bed.tmp.path(), {QStringLiteral("kaçak*")}, QDir::Files, QDirIterator::Subdirectories);
         EXPECT_FALSE(escaped.hasNext()) << c.what;
         EXPECT_FALSE(QFile::exists(bed.apps + "/relaunched.json")) << c.what;
+        // Neither the download nor the unpacked tree stays beside the installation.
+        EXPECT_TRUE(bed.stagingFolders().isEmpty()) << c.what;
     }
 }
 
@@ -550,6 +558,9 @@ TEST(UpdaterInstall, UnwritableFolderShowsTheNewVersionToMoveByHand)
     EXPECT_TRUE(bed.revealed.startsWith(temp + "/krm-guncelleme-")) << bed.revealed.toStdString();
     EXPECT_TRUE(bed.revealed.endsWith("/acik/Kirimat.app")) << bed.revealed.toStdString();
     EXPECT_TRUE(AppFolder::verify(bed.revealed, updateKey().publicRaw()));
+    // Only the new version waits there; the download is gone.
+    EXPECT_EQ(QDir(bed.revealed + "/../..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"acik"});
     EXPECT_EQ(AppFolder::fileList(bed.installation), before);
     EXPECT_EQ(bed.quits, 0);
 }

@@ -2,6 +2,10 @@
 #include "model/CorrectionPreset.h"
 #include "model/Preset.h"
 #include "store/Backup.h"
+#include "store/Sha256.h"
+#include "store/ZipFixtures.h"
+
+#include "FsyncProbe.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -149,40 +153,16 @@ ArchiveState capture(Storage& s)
     return st;
 }
 
-// Writes a zip by hand: entry name → content, or a link when `link` is set.
-struct ZipEntry {
-    const char* name;
-    QByteArray content;
-    bool link = false;
-};
-
-void writeZip(const QString& path, const QList<ZipEntry>& items)
-{
-    int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(za, nullptr);
-    QList<QByteArray> keep;
-    for (const ZipEntry& e : items) {
-        keep.append(e.content);
-        zip_source_t* src = zip_source_buffer(za, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
-        const zip_int64_t index = zip_file_add(za, e.name, src, ZIP_FL_ENC_UTF_8);
-        ASSERT_GE(index, 0) << e.name << zip_strerror(za);
-        if (e.link)
-            zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
-    }
-    ASSERT_EQ(zip_close(za), 0);
-}
+using fixtures::ZipEntry;
 
 // Every file of a backup folder as zip entries below `prefix`.
-QList<ZipEntry> folderEntries(const QString& folder, const QString& prefix, QList<QByteArray>& names)
+QList<ZipEntry> folderEntries(const QString& folder, const QString& prefix)
 {
     QList<ZipEntry> out;
     for (const QString& rel : tree(folder)) {
         const QString path = folder + QLatin1Char('/') + rel;
-        if (QFileInfo(path).isDir())
-            continue;
-        names.append((prefix + rel).toUtf8());
-        out.append({names.last().constData(), readAll(path)});
+        if (!QFileInfo(path).isDir())
+            out.append({prefix + rel, readAll(path)});
     }
     return out;
 }
@@ -510,6 +490,92 @@ TEST_F(BackupTest, ManifestCountsTheSnapshotsOwnCopy)
     EXPECT_EQ(r.added, ArchiveDB::countOrdersIn(snapshots.last() + QStringLiteral("/arsiv.sqlite")));
 }
 
+// An order saved with a new photo while a backup or an export runs: the
+// database is copied before the photo store is listed, so the snapshot holds
+// every photo its orders name and restores.
+TEST_F(BackupTest, OrderSavedDuringARunLeavesARestorableSnapshot)
+{
+    const QString to = tmp.filePath(QStringLiteral("Yedekler"));
+    const QString zipPath = tmp.filePath(QStringLiteral("Yedekler/dışa aktarım.zip"));
+    qint64 number = 20;
+    const auto saveOrderWithNewPhoto = [&] {
+        ++number;
+        shop->addOrder(number, QStringLiteral("Araya Giren"), OrderState::ready,
+                       {{QStringLiteral("yeni-%1.jpg").arg(number), QByteArray(10'000, char(number))}});
+    };
+    Backup::make(shop->storage, to, QStringLiteral("1"), saveOrderWithNewPhoto);
+    Backup::exportZip(shop->storage, zipPath, QStringLiteral("1"), systemTemp, saveOrderWithNewPhoto);
+
+    const struct {
+        QString from;
+        qint64 orders; // in the snapshot: those saved before the database copy
+    } cases[] = {{to, 3}, {zipPath, 4}};
+    int n = 0;
+    for (const auto& c : cases) {
+        auto target = newShop(QStringLiteral("hedef-%1").arg(++n));
+        const Backup::RestoreResult r = Backup::restore(c.from, target->storage, systemTemp);
+        EXPECT_EQ(r.added, c.orders) << c.from.toStdString();
+        for (const Order& o : target->storage.db().all())
+            for (const PhotoItem& p : o.photos)
+                EXPECT_TRUE(QFileInfo::exists(target->storage.assetURL(p.asset))) << p.originalName.toStdString();
+    }
+    // The next run takes the orders saved meanwhile.
+    nextSecond();
+    Backup::make(shop->storage, to, QStringLiteral("1"));
+    auto last = newShop(QStringLiteral("son"));
+    EXPECT_EQ(Backup::restore(to, last->storage, systemTemp).added, 5);
+}
+
+// A flush that fails stops the run like any other write error: no snapshot
+// that LATEST names, no zip, no restored order rests on it.
+TEST_F(BackupTest, AFailedFlushFailsTheRun)
+{
+    const QString to = tmp.filePath(QStringLiteral("Yedekler"));
+    const QString zipPath = to + QStringLiteral("/arşiv.zip");
+    const QString first = QFileInfo(Backup::make(shop->storage, to, QStringLiteral("1"))).fileName();
+    writeBytes(zipPath, "önceki arşiv");
+    const QString canonicalTo = QFileInfo(to).canonicalFilePath();
+    auto target = newShop(QStringLiteral("hedef"));
+    const QString targetAssets = QFileInfo(target->storage.assets()).canonicalFilePath();
+    // A photo the backup folder lacks, so the run copies and flushes one.
+    shop->addPhoto("yeni fotoğraf", QStringLiteral("yeni.jpg"));
+
+    enum Run { make, exportZip, restore };
+    const struct {
+        const char* what;
+        Run run;
+        std::function<bool(const QString&)> failing;
+        QString message; // the start of it
+    } cases[] = {
+        {"photo copies", make, [&](const QString& p) { return p == canonicalTo + QStringLiteral("/assets"); },
+         QStringLiteral("assets: diske yazılamadı: ")},
+        {"snapshot file", make, [&](const QString& p) { return p.endsWith(QStringLiteral("/manifest.json")); },
+         QStringLiteral("manifest.json: diske yazılamadı: ")},
+        {"new zip", exportZip, [&](const QString& p) { return p.startsWith(canonicalTo + QStringLiteral("/.")); },
+         QStringLiteral("Arşiv dosyası oluşturulamadı: arşiv.zip: diske yazılamadı: ")},
+        {"restored photos", restore, [&](const QString& p) { return p == targetAssets; },
+         QStringLiteral("assets: diske yazılamadı: ")},
+    };
+    for (const auto& c : cases) {
+        nextSecond();
+        fsyncProbe::Scope probe(c.failing);
+        try {
+            if (c.run == make)
+                Backup::make(shop->storage, to, QStringLiteral("1"));
+            else if (c.run == exportZip)
+                Backup::exportZip(shop->storage, zipPath, QStringLiteral("1"), systemTemp);
+            else
+                Backup::restore(to, target->storage, systemTemp);
+            ADD_FAILURE() << c.what << ": succeeded";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().startsWith(c.message)) << c.what << ": " << e.message().toStdString();
+        }
+        EXPECT_EQ(Backup::latestInfo(to), first) << c.what;
+        EXPECT_EQ(readAll(zipPath), QByteArray("önceki arşiv")) << c.what;
+        EXPECT_TRUE(target->storage.db().all().isEmpty()) << c.what;
+    }
+}
+
 TEST_F(BackupTest, RestoreIntoAnEmptyArchiveThenAgain)
 {
     const QString to = tmp.filePath(QStringLiteral("Yedekler"));
@@ -693,9 +759,8 @@ TEST_F(BackupTest, ZipExportAndRestore)
     // A zip with the backup's contents at its top level restores too.
     const QString folder = tmp.filePath(QStringLiteral("klasör"));
     Backup::make(shop->storage, folder, QStringLiteral("1"));
-    QList<QByteArray> keep;
     const QString flat = tmp.filePath(QStringLiteral("düz.ZIP"));
-    writeZip(flat, folderEntries(folder, QString(), keep));
+    fixtures::makeZip(flat, folderEntries(folder, QString()));
     auto third = newShop(QStringLiteral("üçüncü"));
     EXPECT_EQ(Backup::restore(flat, third->storage, systemTemp).added, 3);
     EXPECT_TRUE(entries(systemTemp).isEmpty());
@@ -748,7 +813,8 @@ TEST_F(BackupTest, HostileOrDamagedBackupsAreRefused)
     const Case cases[] = {
         {"'..' entry", zipOfFolder, {}, {{"Kirimat Yedek/../../kaçak.txt", "x"}}, unsafe + QStringLiteral("Kirimat Yedek/../../kaçak.txt")},
         {"absolute entry", zipOfFolder, {}, {{"/tmp/kaçak.txt", "x"}}, unsafe + QStringLiteral("/tmp/kaçak.txt")},
-        {"link entry", zipOfFolder, {}, {{"Kirimat Yedek/bağ", "/etc", true}}, unsafe + QStringLiteral("Kirimat Yedek/bağ")},
+        {"link entry", zipOfFolder, {}, {{"Kirimat Yedek/bağ", "/etc", S_IFLNK | 0777}}, unsafe + QStringLiteral("Kirimat Yedek/bağ")},
+        {"entry twice", zipOfFolder, {}, {{"Kirimat Yedek//LATEST", "x"}}, unsafe + QStringLiteral("Kirimat Yedek/LATEST")},
         {"bad photo name", folderCopy,
          [&](const QString& dir) { editDatabase(dir, [](Order& o) { o.photos[0].asset = QStringLiteral("../../kaçak.jpg"); }); },
          {}, QStringLiteral("Yedekte geçersiz bir fotoğraf adı var (../../kaçak.jpg); geri yükleme yapılmadı.")},
@@ -804,13 +870,12 @@ TEST_F(BackupTest, HostileOrDamagedBackupsAreRefused)
         QString from = dir;
         if (c.kind == zipOfFolder) {
             from = tmp.filePath(QStringLiteral("kopya-%1.zip").arg(n));
-            QList<QByteArray> keep;
-            QList<ZipEntry> items = folderEntries(dir, QStringLiteral("Kirimat Yedek/"), keep);
+            QList<ZipEntry> items = folderEntries(dir, QStringLiteral("Kirimat Yedek/"));
             items.append(c.zipEntries);
             if (QString::fromUtf8(c.what) == QStringLiteral("not a zip"))
                 writeBytes(from, "PK bu bir zip değil");
             else
-                writeZip(from, items);
+                fixtures::makeZip(from, items);
         }
         const QStringList outside = tree(tmp.path());
         try {

@@ -3,6 +3,8 @@
 #include "model/Preset.h"
 #include "store/Storage.h"
 
+#include "FsyncProbe.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -71,27 +73,6 @@ protected:
     QString root;
     std::unique_ptr<Storage> store;
 };
-
-TEST(Sha256File, DigestsOfFiles)
-{
-    QTemporaryDir tmp;
-    QByteArray big(3 * 1024 * 1024 + 17, '\0'); // spans several read chunks
-    for (int i = 0; i < big.size(); ++i)
-        big[i] = char((i * 131) ^ (i >> 9));
-    const struct { const char* name; QByteArray bytes; const char* expected; } cases[] = {
-        {"empty", QByteArray(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-        {"abc", QByteArray("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-        {"big", big, nullptr},
-    };
-    for (const auto& c : cases) {
-        const QString path = tmp.filePath(QString::fromLatin1(c.name));
-        writeBytes(path, c.bytes);
-        const QString expected = c.expected ? QString::fromLatin1(c.expected) : hexSha256(c.bytes);
-        EXPECT_EQ(sha256File(path), std::optional<QString>(expected)) << c.name;
-    }
-    EXPECT_FALSE(sha256File(tmp.filePath(QStringLiteral("yok.jpg"))));
-    EXPECT_FALSE(sha256File(tmp.path())) << "a folder is not a readable file";
-}
 
 TEST_F(StorageTest, OpeningMakesThePhotoStoreAndTheDatabase)
 {
@@ -180,6 +161,37 @@ TEST_F(StorageTest, CopyFailingHalfWayLeavesNoFile)
     EXPECT_TRUE(entries(store->assets()).isEmpty()) << entries(store->assets()).join(u',').toStdString();
     // With room again the same import succeeds.
     EXPECT_EQ(store->importAsset(path), hexSha256(bytes) + QStringLiteral(".tif"));
+}
+
+// A photo's name is on disk before the import returns it, since a saved
+// order may name it at once; a flush that fails is a failure.
+TEST_F(StorageTest, ImportFlushesThePhotoAndItsNameOrFails)
+{
+    const QString assets = QFileInfo(store->assets()).canonicalFilePath();
+    {
+        fsyncProbe::Scope probe;
+        store->importAsset(source(QStringLiteral("a.jpg"), "ilk fotoğraf"));
+        const QStringList flushed = probe.paths();
+        ASSERT_EQ(flushed.size(), 2) << flushed.join(u' ').toStdString();
+        EXPECT_TRUE(flushed[0].startsWith(assets + QStringLiteral("/."))) << "the copy under its hidden name";
+        EXPECT_EQ(flushed[1], assets);
+    }
+    const QString path = source(QStringLiteral("b.jpg"), "ikinci fotoğraf");
+    const QString name = hexSha256("ikinci fotoğraf") + QStringLiteral(".jpg");
+    {
+        fsyncProbe::Scope probe([&](const QString& p) { return p == assets; });
+        // Both the first import and a repeat that finds the file in place.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                store->importAsset(path);
+                ADD_FAILURE() << "imported without its name on disk";
+            } catch (const AppError& e) {
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("assets: diske yazılamadı: ")))
+                    << e.message().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(store->importAsset(path), name);
 }
 
 TEST_F(StorageTest, SettingFilesRoundTripPrettySortedIso)

@@ -1,7 +1,5 @@
-#include "UpdateFixtures.h"
-
-#include "app/ZipReader.h"
-#include "model/AppError.h"
+#include "store/ZipFixtures.h"
+#include "store/ZipReader.h"
 
 #include <QTemporaryDir>
 
@@ -11,11 +9,13 @@ using namespace fixtures;
 
 namespace {
 
-QString extractError(const QString& archive, const QString& folder)
+const ZipReader::Limits roomy{.maxTotal = qint64(1) << 30, .maxEntry = qint64(1) << 30, .maxEntries = 1000};
+
+QString extractError(const QString& archive, const QString& folder, const ZipReader::Limits& limits = roomy)
 {
     try {
-        ZipReader::extract(archive, folder);
-    } catch (const AppError& e) {
+        ZipReader::extract(archive, folder, limits);
+    } catch (const ZipReader::Error& e) {
         return e.message();
     }
     return {};
@@ -34,7 +34,7 @@ TEST(ZipReader, UnpacksFilesFoldersAndExecutableBits)
         {"eski-arac.txt", "dos", 0},  // no unix type recorded
     });
     const QString out = tmp.path() + "/acik";
-    ZipReader::extract(zip, out);
+    ZipReader::extract(zip, out, roomy);
 
     EXPECT_EQ(readFile(out + "/Kirimat.app/lib/libkiri.so"), QByteArray(200000, 'k'));
     EXPECT_EQ(readFile(out + "/Kirimat.app/share/ğüşİ.txt"), QByteArray("Türkçe"));
@@ -52,10 +52,17 @@ TEST(ZipReader, UnpacksFilesFoldersAndExecutableBits)
 
 TEST(ZipReader, RefusesTheWholeArchiveBeforeWritingAnything)
 {
+    using Kind = ZipReader::Error::Kind;
     const ZipEntry good{"Kirimat.app/kirimat", "x", S_IFREG | 0755};
+    // A megabyte of zeros packs into a few hundred bytes.
+    const ZipEntry bomb{"Kirimat.app/sıfır", QByteArray(1 << 20, '\0')};
+    const ZipReader::Limits small{.maxTotal = 10, .maxEntry = 6, .maxEntries = 3};
     struct {
         QList<ZipEntry> entries;
         QString error;
+        Kind kind = Kind::unsafe;
+        QString entry = QString(); // as a caller may name it; empty: only the text names it
+        ZipReader::Limits limits = roomy;
     } cases[] = {
         {{good, {"/etc/kirimat.conf", "x"}}, "\"/etc/kirimat.conf\" mutlak bir yol"},
         {{good, {"../kaçak", "x"}}, "\"../kaçak\" üst klasöre çıkıyor"},
@@ -69,16 +76,43 @@ TEST(ZipReader, RefusesTheWholeArchiveBeforeWritingAnything)
         {{good, {"./Kirimat.app/kirimat", "y", S_IFREG | 0755}}, "\"Kirimat.app/kirimat\" arşivde iki kez var"},
         {{good, {"Kirimat.app//kirimat", "y", S_IFREG | 0755}}, "\"Kirimat.app/kirimat\" arşivde iki kez var"},
         {{good, {"Kirimat.app/kirimat/", {}, S_IFDIR | 0755}}, "\"Kirimat.app/kirimat\" arşivde iki kez var"},
+        {{good, bomb}, "\"Kirimat.app/sıfır\" açılınca çok büyük (1048576 bayt; en çok 65536)", Kind::tooLarge,
+         "Kirimat.app/sıfır", {.maxTotal = qint64(1) << 30, .maxEntry = 1 << 16}},
+        {{good, {"a", "123456"}, {"b", "123456"}}, "arşiv açılınca çok büyük (en az 13 bayt; en çok 10)",
+         Kind::tooLarge, {}, small},
+        {{good, {"a", "1"}, {"b", "2"}, {"c", "3"}}, "arşivde çok fazla öğe var (4; en çok 3)", Kind::tooLarge, {},
+         small},
     };
     for (const auto& c : cases) {
         QTemporaryDir tmp;
         const QString zip = tmp.path() + "/a.zip";
         makeZip(zip, c.entries);
         const QString out = tmp.path() + "/acik";
-        EXPECT_EQ(extractError(zip, out), c.error);
+        try {
+            ZipReader::extract(zip, out, c.limits);
+            ADD_FAILURE() << "unpacked: " << c.error.toStdString();
+        } catch (const ZipReader::Error& e) {
+            EXPECT_EQ(e.message(), c.error);
+            EXPECT_EQ(e.kind(), c.kind) << c.error.toStdString();
+            if (c.kind == Kind::unsafe)
+                EXPECT_EQ(u'"' + e.entry() + u'"', c.error.section(u' ', 0, 0)) << c.error.toStdString();
+            else
+                EXPECT_EQ(e.entry(), c.entry) << c.error.toStdString();
+        }
         EXPECT_FALSE(QFileInfo::exists(out)) << c.error.toStdString();
         EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/kaçak")) << c.error.toStdString();
     }
+}
+
+// Folders take no room; sizes exactly at the limits pass.
+TEST(ZipReader, AnArchiveAtItsLimitsUnpacks)
+{
+    QTemporaryDir tmp;
+    const QString zip = tmp.path() + "/a.zip";
+    makeZip(zip, {{"klasör/", {}, S_IFDIR | 0755}, {"klasör/a", "123456"}, {"b", "1234"}});
+    ZipReader::extract(zip, tmp.path() + "/acik", {.maxTotal = 10, .maxEntry = 6, .maxEntries = 3});
+    EXPECT_EQ(readFile(tmp.path() + "/acik/klasör/a"), QByteArray("123456"));
+    EXPECT_EQ(readFile(tmp.path() + "/acik/b"), QByteArray("1234"));
 }
 
 TEST(ZipReader, ExactDuplicateNamesAreRefused)
