@@ -2,6 +2,8 @@
 // the refusal while printing, the queue stop, the progress in the status and
 // the failure alert, with the real updater against a local server.
 #include "AppStateFixture.h"
+
+#include <QPromise>
 #include "UpdateFixtures.h"
 
 #include "app/Updater.h"
@@ -216,11 +218,6 @@ TEST_F(InstallUpdateTest, ProgressReachesTheStatusAndAFailureIsAlerted)
         statuses.clear();
         state->installUpdate();
         EXPECT_FALSE(state->running()) << c.what;
-        EXPECT_TRUE(state->installing()) << c.what;
-        // A second click while it installs asks nothing and starts nothing.
-        const qsizetype asked = questions.size();
-        state->installUpdate();
-        EXPECT_EQ(questions.size(), asked) << c.what;
         ASSERT_TRUE(settle(*state)) << c.what;
         EXPECT_EQ(state->installing(), c.quits > 0) << c.what;
         // Progress texts posted before the end have all been handed over.
@@ -237,6 +234,42 @@ TEST_F(InstallUpdateTest, ProgressReachesTheStatusAndAFailureIsAlerted)
     const auto info = AppFolder::readInfo(installation);
     ASSERT_TRUE(info && info->version);
     EXPECT_EQ(*info->version, QStringLiteral("1.2.2"));
+}
+
+// While one install runs, a second click asks nothing and starts nothing.
+TEST_F(InstallUpdateTest, OneInstallAtATime)
+{
+    makeInstallState();
+    QPromise<void> running;
+    int started = 0;
+    AppServices s = services();
+    s.confirm = [this](const QString& title, const QString& text, const QString& button) {
+        questions.append({title, text, button});
+        return true;
+    };
+    s.alert = [this](const QString& title, const QString& text) { alerts.append({title, text}); };
+    s.install = [&](const UpdateInfo&, bool, const Updater::Progress&) {
+        ++started;
+        running.start();
+        return running.future();
+    };
+    state.reset();
+    state = std::make_unique<AppState>(*storage, s);
+    int changes = 0;
+    QObject::connect(state.get(), &AppState::installingChanged, [&] { ++changes; });
+    state->setUpdate(publish());
+    state->installUpdate();
+    EXPECT_TRUE(state->installing());
+    state->installUpdate();
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(started, 1);
+
+    running.setException(std::make_exception_ptr(AppError(QStringLiteral("Disk dolu."))));
+    running.finish();
+    ASSERT_TRUE(settle(*state));
+    EXPECT_FALSE(state->installing());
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(alerts.size(), 1);
 }
 
 TEST_F(InstallUpdateTest, AnOrderThatStartsWhileAskingIsNotLeftBehind)
