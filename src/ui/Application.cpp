@@ -170,14 +170,16 @@ void Application::openFiles(const QStringList& files)
 
 void Application::makeDraftOf(const QStringList& files)
 {
-    Order order;
+    // The photos are hashed and copied in the background; the editor opens
+    // with the draft once they are in the store.
+    const auto failed = [](const QString& error) { Actions::alert(QStringLiteral("Sipariş oluşturulamadı"), error); };
     try {
-        order = m_state->makeDraft(files);
+        m_state->makeDraftInBackground(
+            files, std::nullopt, this, [this](const Order& order) { Actions::editor(*m_state, order, false); },
+            failed);
     } catch (const std::exception& e) {
-        Actions::alert(QStringLiteral("Sipariş oluşturulamadı"), errorText(e));
-        return;
+        failed(errorText(e));
     }
-    Actions::editor(*m_state, order, false);
 }
 
 void Application::showMain()

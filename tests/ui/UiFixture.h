@@ -111,11 +111,15 @@ protected:
     // The archive root of the program under test.
     QString appRoot() const { return Storage::defaultRoot(docs); }
 
-    // Processes events until the queued draft creations have run.
+    // Processes events until the queued draft creations, and the photo
+    // copies they start in the background, have run.
     void flush()
     {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
+        if (app && app->state())
+            settle(*app->state());
+        QCoreApplication::processEvents();
     }
 
     QMenu* menu(const QString& title) const
