@@ -144,6 +144,7 @@ void MainStatusBar::refreshInks()
     for (const InkLevel& ink : inks) {
         auto* bar = new InkBar(ink, kInkHeight, this);
         m_inks->addWidget(bar, 0, Qt::AlignVCenter);
+        bar->show();
         m_bars << bar;
     }
 }

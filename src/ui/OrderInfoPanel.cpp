@@ -83,7 +83,10 @@ OrderInfoPanel::OrderInfoPanel(AppState& state, QWidget* parent) : QWidget(paren
     const int labelWidths[3] = {82, 92, 120};
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) {
-            auto* l = new FieldLabel(labels[r].at(c), labelWidths[c], this);
+            // The widths were laid out for a narrower face: a label keeps
+            // to one line.
+            const int fit = QFontMetrics(T::font(12)).horizontalAdvance(labels[r].at(c)) + 4;
+            auto* l = new FieldLabel(labels[r].at(c), std::max(labelWidths[c], fit), this);
             if (r == 0 && c == 1)
                 m_saleLabel = l;
             auto* f = new ReadField(QString(), this);

@@ -25,11 +25,18 @@ void OrderRow::paint(QPainter* p, const QStyleOptionViewItem& option, const QMod
         return;
     }
     const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
-    const QRect inner = (align & Qt::AlignLeft) ? cell.adjusted(kInset, 0, -2, 0) : cell.adjusted(2, 0, -2, 0);
+    const QRect inner = (align & Qt::AlignLeft) ? cell.adjusted(kInset, 0, -2, 0) : cell;
     p->save();
-    p->setFont(T::font(12));
+    // A short value a little too wide for its fixed column (the dates)
+    // steps down a size before it is cut off; names are cut off.
+    const QString full = index.data().toString();
+    QFont font = T::font(12);
+    for (int size = 11; !(align & Qt::AlignLeft) && size >= 10 && QFontMetrics(font).horizontalAdvance(full) > inner.width();
+         --size)
+        font = T::font(size);
+    p->setFont(font);
     p->setPen(selected ? QColor(Qt::white) : T::text);
-    const QString text = QFontMetrics(p->font()).elidedText(index.data().toString(), Qt::ElideRight, inner.width());
+    const QString text = QFontMetrics(font).elidedText(full, Qt::ElideRight, inner.width());
     p->drawText(inner, int(align), text);
     p->restore();
 }
