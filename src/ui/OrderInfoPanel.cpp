@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
@@ -160,9 +161,25 @@ void OrderInfoPanel::refresh()
         QPalette pal = m_message->palette();
         pal.setColor(QPalette::WindowText, o->state == OrderState::failed ? T::stop : T::sub);
         m_message->setPalette(pal);
-        m_message->setText(m_message->fontMetrics().elidedText(o->message, Qt::ElideRight, 420));
         m_message->setToolTip(o->message);
+        elideMessage();
+        // Once the heading has laid the label out anew.
+        QTimer::singleShot(0, this, &OrderInfoPanel::elideMessage);
     }
+}
+
+// One line, cut off at the end to the width the heading leaves it.
+void OrderInfoPanel::elideMessage()
+{
+    const QString full = m_message->toolTip();
+    m_message->setText(m_message->fontMetrics().elidedText(full, Qt::ElideRight, std::max(0, m_message->width())));
+}
+
+void OrderInfoPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_message->isVisible())
+        QTimer::singleShot(0, this, &OrderInfoPanel::elideMessage);
 }
 
 void OrderInfoPanel::paintEvent(QPaintEvent*)

@@ -29,9 +29,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
+    void elideMessage();
 
     AppState& m_state;
     QLabel* m_message;
