@@ -227,6 +227,17 @@ public:
     // written memory keeps the import.
     SettingsPackage::Counts importSettings(const QString& path);
 
+    // ---- main window --------------------------------------------------------
+    // The clock of the state's timers, for windows that time their notices.
+    Clock& clock() const { return *m_clock; }
+    // Removes the toast; the main window does once it has shown it.
+    void clearToast() { setToast(std::nullopt); }
+    // Makes one draft of the image files among `files` (others and folders
+    // are skipped, off the main thread); nothing when none is an image.
+    // Otherwise as makeDraftInBackground.
+    void makeDraftOfImages(const QStringList& files, QObject* context, std::function<void(const Order&)> done,
+                           std::function<void(const QString&)> failed);
+
     // Background tasks whose results have not been applied yet.
     int backgroundWork() const { return m_inFlight; }
 

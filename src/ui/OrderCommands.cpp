@@ -1,0 +1,57 @@
+#include "ui/OrderCommands.h"
+
+#include "app/AppState.h"
+#include "ui/Actions.h"
+
+namespace OrderCommands {
+
+QString alertTitle() { return QStringLiteral("Order"); }
+
+QString cancelText(const Order& order, bool withNote)
+{
+    QString text = order.id + QStringLiteral(" · ") + order.displayName();
+    if (withNote)
+        text += QStringLiteral("\nTamamlanan / iptal edilen işler arşive geçer.");
+    return text;
+}
+
+void cancel(AppState& state, const QString& id, const QString& text)
+{
+    if (!Actions::confirm(QStringLiteral("Sipariş iptal edilsin mi?"), text, QStringLiteral("İptal et")))
+        return;
+    // The question may have stood open while the job finished.
+    bool active = false;
+    for (const Order& o : state.orders())
+        if (o.id == id)
+            active = o.state.isActive();
+    if (active)
+        Actions::guarded(alertTitle(), [&] { state.cancel(id); });
+}
+
+void confirm(AppState& state, const Order& order)
+{
+    Actions::guarded(alertTitle(), [&] { state.confirm(order); });
+}
+
+void moveToFront(AppState& state, const QString& id)
+{
+    Actions::guarded(alertTitle(), [&] { state.moveToFront(id); });
+}
+
+void retry(AppState& state, const QString& id)
+{
+    Actions::guarded(alertTitle(), [&] { state.retry(id); });
+}
+
+void togglePause(AppState& state, const QString& id)
+{
+    Actions::guarded(alertTitle(), [&] { state.togglePause(id); });
+}
+
+void markCompleted(AppState& state, const QString& id)
+{
+    Actions::guarded(alertTitle(),
+                     [&] { state.markCompleted(id, QStringLiteral("Elle tamamlandı olarak işaretlendi.")); });
+}
+
+} // namespace OrderCommands
