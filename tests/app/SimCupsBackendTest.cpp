@@ -1,6 +1,9 @@
 // While "simulateD700" is on, the simulated queue is answered by the
 // simulator; with it off, by the driver and CUPS as for any queue.
+#include "AppStateFixture.h"
+
 #include "app/CupsBackend.h"
+#include "app/SimCupsBackend.h"
 #include "app/SimPrinter.h"
 #include "model/AppError.h"
 #include "printer/CUPS.h"
@@ -184,17 +187,34 @@ TEST_F(SimPrinterRouting, JobOptionsForTheSimulatedRoll)
                            "MediaType=Glossy", "-o", "EPIJ_ColorAdjust=Off"}));
 }
 
+// Off: every call reaches the real backend, the simulated queue's name
+// included, and nothing reaches the simulator.
 TEST_F(SimPrinterRouting, NothingFromTheSimulatorWhenOff)
 {
     const QString& q = SimPrinter::queue;
-    // Off: whatever CUPS says of a queue of that name (nothing, without one).
-    simulate(false);
-    EXPECT_FALSE(cups->snapshot(q).stateText.contains(QStringLiteral("simülasyon")));
-    EXPECT_NE(cups->printers().value(0).device, QStringLiteral("usb://SIM/EPSON%20SL-D700?serial=SIMULASYON"));
-    EXPECT_NE(cups->supportedCommands(q), SimPrinter::supportedCommands());
-    const qsizetype logged = SimPrinter::shared().commandLog().size();
-    EXPECT_FALSE(cups->sendCommand(q, QStringLiteral("Clean")));
-    EXPECT_EQ(SimPrinter::shared().commandLog().size(), logged);
+    auto real = std::make_shared<FakeCups>();
+    real->addQueue(q, PrinterKind::sheet, QStringLiteral("usb://Canon/G3010"));
+    QDateTime now = QDateTime::currentDateTime();
+    SimPrinter sim([&] { return now; }, m_dir.filePath("sim"));
+    bool on = false;
+    SimCupsBackend backend(sim, real, [&] { return on; });
+
+    EXPECT_FALSE(backend.snapshot(q).stateText.contains(QStringLiteral("simülasyon")));
+    EXPECT_EQ(backend.printers(), real->printers());
+    EXPECT_EQ(backend.autoD700(), real->autoD700());
+    EXPECT_EQ(backend.supportedCommands(q), QStringList{QStringLiteral("Clean")});
+    EXPECT_TRUE(backend.sendCommand(q, QStringLiteral("Clean")));
+    EXPECT_EQ(real->commandLog(), QStringList{QStringLiteral("command Clean")});
+    EXPECT_TRUE(sim.commandLog().isEmpty());
+
+    // On: the same calls reach the simulator.
+    on = true;
+    EXPECT_TRUE(backend.snapshot(q).stateText.contains(QStringLiteral("simülasyon")));
+    EXPECT_EQ(backend.printers().size(), 1);
+    EXPECT_TRUE(backend.printers().first().simulated);
+    EXPECT_TRUE(backend.sendCommand(q, QStringLiteral("Clean")));
+    EXPECT_EQ(sim.commandLog().size(), 1);
+    EXPECT_EQ(real->commandLog().size(), 1);
 }
 
 } // namespace
