@@ -123,8 +123,7 @@ QWidget* CorrectionLibraryWindow::libraryBox()
     m_list->setColumnWidth(CorrectionListModel::star, 20);
     m_list->setColumnWidth(CorrectionListModel::automatic, 82);
     m_list->setFixedHeight(140);
-    m_list->setStyleSheet(QStringLiteral("QTableView { background: %1; border: 1px solid %2; }"
-                                         "QTableView::item { padding-left: 6px; padding-right: 6px; border: none; }")
+    m_list->setStyleSheet(QStringLiteral("QTableView { background: %1; border: 1px solid %2; }")
                               .arg(T::field.name(), T::line.name()));
     connect(m_list, &QTableView::clicked, this, [this](const QModelIndex& index) {
         m_state->select(index.data(CorrectionListModel::kIdRole).toUuid());

@@ -110,7 +110,6 @@ PresetEditorWindow::PresetEditorWindow(AppState& state, QWidget* parent)
     m_table->setFont(T::font(12));
     m_table->setStyleSheet(QStringLiteral(
         "QTableView { background: %1; border: 1px solid %2; }"
-        "QTableView::item { padding-left: 5px; padding-right: 0px; border: none; }"
         "QHeaderView::section { background: %3; color: %4; border: none; border-right: 1px solid %2; padding: 0px; }")
                                .arg(T::table.name(), T::line.name(), T::header.name(), T::text.name()));
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {

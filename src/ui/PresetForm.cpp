@@ -85,6 +85,14 @@ QWidget* PresetForm::printSettings()
         grid->addWidget(control, r, 1, Qt::AlignLeft);
         ++r;
     };
+    // A checkbox row: the label column is empty, so the text may use it too.
+    auto addCheck = [&](QWidget* box) {
+        auto* indented = new QHBoxLayout;
+        indented->setContentsMargins(0, 0, 0, 0);
+        indented->addWidget(box);
+        grid->addLayout(indented, r, 0, 1, 2);
+        ++r;
+    };
     auto combo = [&](const QList<std::pair<QString, QVariant>>& items, int width,
                      std::function<QVariant(const Preset&)> get, std::function<void(Preset&, const QVariant&)> set) {
         auto* c = new QComboBox;
@@ -142,7 +150,7 @@ QWidget* PresetForm::printSettings()
            combo({{QStringLiteral("Crop"), QStringLiteral("Crop")}, {QStringLiteral("Fit"), QStringLiteral("Fit")}}, 90,
                  [](const Preset& p) { return QVariant(p.layout); },
                  [](Preset& p, const QVariant& v) { p.layout = v.toString(); }));
-    addRow(new FieldLabel(QString()), check(QStringLiteral("Otomatik 90° dönüş"), &Preset::autoRotate));
+    addCheck(check(QStringLiteral("Otomatik 90° dönüş"), &Preset::autoRotate));
 
     // The pricing rows come and go with the pricing switch; their labels
     // carry the currency.
@@ -156,7 +164,7 @@ QWidget* PresetForm::printSettings()
     addRow(costLabel, cost);
     addRow(perSheetLabel, perSheet);
     addRow(new FieldLabel(QStringLiteral("Time / sheet (sec)")), integer(&Preset::secondsPerPrint, 70));
-    addRow(new FieldLabel(QString()), check(QStringLiteral("Favorite Preset"), &Preset::favorite));
+    addCheck(check(QStringLiteral("Favorite Preset"), &Preset::favorite));
 
     m_tariff = ClassicButtonStyle::button(QString());
     connect(m_tariff, &QPushButton::clicked, this, &PresetForm::tariffRequested);
