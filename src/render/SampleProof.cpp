@@ -21,30 +21,6 @@ namespace SampleProof {
 
 namespace {
 
-// Qt cannot read the lookup-table profiles of printer papers, so the page is
-// converted to sRGB here. Each call opens its own profile handles: lcms2
-// handles are not shared between threads.
-QImage softProof(const QImage& raster, const ColorSpace& space)
-{
-    using Profile = std::unique_ptr<void, decltype(&cmsCloseProfile)>;
-    const Profile paper(cmsOpenProfileFromMem(space.iccData().constData(), cmsUInt32Number(space.iccData().size())),
-                        &cmsCloseProfile);
-    const Profile srgb(cmsCreate_sRGBProfile(), &cmsCloseProfile);
-    if (!paper || !srgb)
-        return {};
-    cmsHTRANSFORM t = cmsCreateTransform(paper.get(), TYPE_RGBA_8, srgb.get(), TYPE_RGBA_8,
-                                         INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_COPY_ALPHA);
-    if (!t)
-        return {};
-    QImage in = raster.convertToFormat(QImage::Format_RGBA8888);
-    QImage out(in.size(), QImage::Format_RGBA8888);
-    for (int y = 0; y < in.height(); ++y)
-        cmsDoTransform(t, in.constScanLine(y), out.scanLine(y), cmsUInt32Number(in.width()));
-    cmsDeleteTransform(t);
-    out.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    return out;
-}
-
 QImage bitmap(const VImage& linear)
 {
     try {
@@ -65,6 +41,29 @@ QImage bitmap(const VImage& linear)
 
 } // namespace
 
+// Qt cannot read the lookup-table profiles of printer papers, so the page is
+// converted to sRGB here. Each call opens its own profile handles: lcms2
+// handles are not shared between threads.
+QImage softProof(const QImage& raster, const QByteArray& icc)
+{
+    using Profile = std::unique_ptr<void, decltype(&cmsCloseProfile)>;
+    const Profile paper(cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())), &cmsCloseProfile);
+    const Profile srgb(cmsCreate_sRGBProfile(), &cmsCloseProfile);
+    if (!paper || !srgb)
+        return {};
+    cmsHTRANSFORM t = cmsCreateTransform(paper.get(), TYPE_RGBA_8, srgb.get(), TYPE_RGBA_8,
+                                         INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_COPY_ALPHA);
+    if (!t)
+        return {};
+    const QImage in = raster.convertToFormat(QImage::Format_RGBA8888);
+    QImage out(in.size(), QImage::Format_RGBA8888);
+    for (int y = 0; y < in.height(); ++y)
+        cmsDoTransform(t, in.constScanLine(y), out.scanLine(y), cmsUInt32Number(in.width()));
+    cmsDeleteTransform(t);
+    out.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    return out;
+}
+
 QImage proofPage(const QString& path, const Preset& preset, const Adjustments& adjustments,
                  const PrintGeometry& geometry, bool iccProof)
 {
@@ -79,7 +78,7 @@ QImage proofPage(const QString& path, const Preset& preset, const Adjustments& a
     const QImage page = Renderer::shared().renderPage(path, photo, preset, geometry, kProofDPI, space, kProofSource);
     if (!space)
         return page;
-    return softProof(page, *space);
+    return softProof(page, space->iccData());
 }
 
 Pair correctionPair(const QString& path, const Adjustments& adjustments)

@@ -4,6 +4,7 @@
 // 8-bit RGBA QImages in sRGB. The windows call these from background work
 // and need nothing of the image library. Any thread.
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -24,6 +25,10 @@ inline constexpr double kPairSide = 800;     // longest side of the before/after
 // Throws the renderer's AppError.
 QImage proofPage(const QString& path, const Preset& preset, const Adjustments& adjustments,
                  const PrintGeometry& geometry, bool iccProof);
+
+// A raster in the colour space of the ICC profile `icc`, converted to sRGB
+// for the screen; null when the profile cannot be used.
+QImage softProof(const QImage& raster, const QByteArray& icc);
 
 struct Pair {
     QImage before; // null when its bitmap could not be made
