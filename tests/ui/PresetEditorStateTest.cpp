@@ -2,9 +2,12 @@
 
 #include "app/AppStateFixture.h"
 #include "model/Pricing.h"
+#include "ui/PresetTableModel.h"
 #include "ui/SampleRenderer.h"
+#include "ui/T.h"
 
 #include <QAbstractItemModelTester>
+#include <QBrush>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -330,4 +333,41 @@ TEST_F(PresetEditorStateTest, ProofRendersAndClearsWithTheRollWarning)
     editor->setSampleURL(dir.filePath(QStringLiteral("yok.jpg")));
     waitUntil([&] { return editor->renderer().pending() == 0; });
     EXPECT_FALSE(editor->sample());
+}
+
+TEST_F(PresetEditorStateTest, TableModelFollowsFiltersPricingAndTheList)
+{
+    PresetTableModel model(*editor);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto paint = [&](int row) { return model.index(row, 1).data(Qt::BackgroundRole).value<QBrush>().color(); };
+    EXPECT_EQ(model.columnCount(), 11);
+    EXPECT_EQ(paint(0), T::table);
+    EXPECT_EQ(paint(1), T::accent);
+    EXPECT_EQ(paint(2), T::table);
+    EXPECT_EQ(model.index(1, 1).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::white));
+
+    AppSettings s = state->settings();
+    s.pricing = true;
+    state->setSettings(s);
+    EXPECT_EQ(model.columnCount(), 12);
+    EXPECT_EQ(model.headerData(11, Qt::Horizontal).toString(), QStringLiteral("Satış"));
+
+    // The selected preset filtered out: no row painted, the selection stays.
+    editor->setSearch(QStringLiteral("INCI"));
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.index(0, 2).data().toString(), QStringLiteral("13x18 İnci"));
+    EXPECT_EQ(paint(0), T::table);
+    EXPECT_EQ(editor->selected(), 2);
+
+    editor->setSearch(QString());
+    editor->newPreset();
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(paint(3), T::accent);
+    EXPECT_EQ(paint(1), T::rowAlt);
+    editor->setFavOnly(true);
+    EXPECT_EQ(model.rowCount(), 1);
+    editor->deletePreset();
+    EXPECT_EQ(model.rowCount(), 0);
+    editor->setFavOnly(false);
+    EXPECT_EQ(model.rowCount(), 3);
 }
