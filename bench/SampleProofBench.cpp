@@ -1,13 +1,17 @@
 // The editors' sample renders at the counter's scale: the preset proof of a
 // 24-megapixel camera JPEG (70 dpi page, source read at 1400 px) and the
 // correction library's 800 px before/after pair. Each is one background
-// render per edit; the goal is well under 100 ms.
+// render per edit; the goal is well under 100 ms. The floor is reading the
+// photo alone at the pair's size.
 //
 // The photo is generated once into the temporary folder (kirimat-bench).
 // Run: build/bench/bench_SampleProofBench
+#include <vips/vips8>
+
 #include "model/Adjustments.h"
 #include "model/Preset.h"
 #include "printer/PrintGeometry.h"
+#include "render/Renderer.h"
 #include "render/SampleProof.h"
 
 #include <QDir>
@@ -69,6 +73,15 @@ void BM_CorrectionPair800(benchmark::State& state)
         benchmark::DoNotOptimize(SampleProof::correctionPair(path, typical()));
 }
 BENCHMARK(BM_CorrectionPair800)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: only reading the photo reduced to 800 px, every pixel computed.
+void BM_DecodeFloor800(benchmark::State& state)
+{
+    const QString path = photo();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Renderer::shared().load(path, 800).avg());
+}
+BENCHMARK(BM_DecodeFloor800)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
