@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -249,4 +250,14 @@ TEST_F(PresetEditorWindowTest, ProofOfAChosenSample)
     st.select(4);
     EXPECT_FALSE(st.sample());
     EXPECT_EQ(label(window, QStringLiteral("152 mm rulo eni")), nullptr);
+
+    // Closing the window while a proof renders drops the late result.
+    st.select(1);
+    EXPECT_GT(st.renderer().pending(), 0);
+    editor = nullptr;
+    Windows::close(QStringLiteral("presets"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Windows::find(QStringLiteral("presets")), nullptr);
 }
