@@ -6,6 +6,8 @@
 #include "printer/CUPS.h"
 #include "app/SimPrinter.h"
 #include "render/ICC.h"
+#include "ui/CorrectionLibraryWindow.h"
+#include "ui/PresetEditorWindow.h"
 #include "ui/Windows.h"
 
 #include <QApplication>
@@ -143,8 +145,17 @@ void correction(AppState& state, OrderDraft& draft, int index)
 }
 
 void archive(AppState&) { fixedWindow(QStringLiteral("archive"), QStringLiteral("Arşiv / Taslaklar"), {1100, 700}, QSize(900, 560)); }
-void presets(AppState&) { fixedWindow(QStringLiteral("presets"), QStringLiteral("Edit Preset List"), {1240, 900}, QSize(1180, 820)); }
-void corrections(AppState&) { fixedWindow(QStringLiteral("corrections"), QStringLiteral("Edit Image Correction Values"), {1000, 700}); }
+void presets(AppState& state)
+{
+    Windows::make(QStringLiteral("Edit Preset List"), {1240, 900}, QSize(1180, 820), QStringLiteral("presets"), nullptr,
+                  [&state] { return new PresetEditorWindow(state); });
+}
+
+void corrections(AppState& state)
+{
+    Windows::make(QStringLiteral("Edit Image Correction Values"), {1000, 700}, std::nullopt,
+                  QStringLiteral("corrections"), nullptr, [&state] { return new CorrectionLibraryWindow(state); });
+}
 void basicSettings(AppState&) { fixedWindow(QStringLiteral("basic"), QStringLiteral("Basic Settings"), {820, 640}); }
 void settings(AppState& state) { basicSettings(state); }
 void backup(AppState&) { fixedWindow(QStringLiteral("backup"), QStringLiteral("Arşiv / Yedekleme"), {760, 560}); }
@@ -202,6 +213,18 @@ void userApp(AppState& state)
     state.setSettings(s);
     guarded(QStringLiteral("Ayarlar kaydedilemedi"), [&] { state.saveSettings(); });
     startProgram(path);
+}
+
+QStringList openFiles(const QString& title, const QString& folder, const QString& filter, bool several)
+{
+    return chooseFiles(title, folder, filter, several);
+}
+
+QString saveFile(const QString& title, const QString& proposed)
+{
+    if (hooks().chooseSaveFile)
+        return hooks().chooseSaveFile(title, proposed);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, proposed);
 }
 
 QString imageFilter()

@@ -25,6 +25,8 @@ struct Hooks {
     // Modal file choice: several existing files (or one program); none when cancelled.
     std::function<QStringList(const QString& title, const QString& folder, const QString& filter, bool several)>
         chooseFiles;
+    // Modal choice of a file to write, starting at `proposed`; empty when cancelled.
+    std::function<QString(const QString& title, const QString& proposed)> chooseSaveFile;
     std::function<bool(const QUrl& url)> openUrl;
     std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
 };
@@ -74,6 +76,11 @@ bool startProgram(const QString& program, const QStringList& arguments = {});
 
 // Runs `fn`; an error it throws is shown as an alert under `title`.
 void guarded(const QString& title, const std::function<void()>& fn);
+
+// Modal file choice: existing files (one unless `several`); none when cancelled.
+QStringList openFiles(const QString& title, const QString& folder, const QString& filter, bool several);
+// Modal choice of a file to write, proposing the path `proposed`; empty when cancelled.
+QString saveFile(const QString& title, const QString& proposed);
 
 // The file-name filter of photos the program opens.
 QString imageFilter();
