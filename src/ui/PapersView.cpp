@@ -121,8 +121,11 @@ QWidget* paperRow(const PaperSize& paper, bool removable, std::function<void()> 
 void clear(QVBoxLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            // Later: the row's own click may be what rebuilds the list.
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
 }
@@ -354,8 +357,7 @@ QStringList PapersView::printerRows() const
     QStringList out;
     for (int i = 0; i < m_printerList->count(); ++i)
         if (auto* row = dynamic_cast<PrinterRow*>(m_printerList->itemAt(i)->widget()))
-            if (!row->property("gone").toBool())
-                out << row->text();
+            out << row->text();
     return out;
 }
 
