@@ -16,7 +16,7 @@ namespace {
 
 QLabel* centred(QLabel* label, int margin = 0)
 {
-    label->setAlignment(Qt::AlignHCenter);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setContentsMargins(margin, 0, margin, 0);
     return label;
 }

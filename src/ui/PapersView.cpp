@@ -171,7 +171,9 @@ PapersView::PapersView(AppState& state, QWidget* parent) : QWidget(parent), m_s(
     printers->addWidget(windowText(QStringLiteral("Yazıcı ekle, Linux'un Yazıcılar ve Tarayıcılar ayarını açar. "
                                                   "Yazıcıyı orada ekledikten sonra Listeyi yenile'ye basın."),
                                    11, T::sub, T::Weight::regular, true));
-    layout->addWidget(new Box(QStringLiteral("Yazıcılar"), printers));
+    auto* printerBox = new Box(QStringLiteral("Yazıcılar"), printers);
+    printerBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    layout->addWidget(printerBox);
     connect(addPrinter, &QPushButton::clicked, this, [] {
         const QString tool = QStandardPaths::findExecutable(QStringLiteral("system-config-printer"));
         if (tool.isEmpty() || !Actions::startProgram(tool))
@@ -181,6 +183,7 @@ PapersView::PapersView(AppState& state, QWidget* parent) : QWidget(parent), m_s(
 
     // Papers.
     auto* papers = new QVBoxLayout;
+    papers->setContentsMargins(0, 0, 0, 0);
     papers->setSpacing(8);
     m_rollText = windowText(QString(), 12, T::text, T::Weight::regular, true);
     papers->addWidget(m_rollText);
@@ -243,6 +246,7 @@ PapersView::PapersView(AppState& state, QWidget* parent) : QWidget(parent), m_s(
     auto* paperHolder = new QWidget;
     paperHolder->setLayout(papers);
     m_paperBox = new Box(QString(), paperHolder);
+    m_paperBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     layout->addWidget(m_paperBox, 1);
 
     QPushButton* close = ClassicButtonStyle::button(QStringLiteral("Close"));
@@ -308,12 +312,19 @@ void PapersView::rebuildPrinters()
     const PrinterProfile& profile = m_s.profile();
     m_printerList->addWidget(new PrinterRow(QStringLiteral("Otomatik — tanınan rulo yazıcısını bul"), QString(),
                                             settings.printerQueue.isEmpty(), [this] { select(QString()); }));
+    auto showRows = [](QVBoxLayout* layout) {
+        // Shown now rather than at the next turn of the event loop.
+        for (int i = 0; i < layout->count(); ++i)
+            if (QWidget* w = layout->itemAt(i)->widget(); w && w->parentWidget() && w->parentWidget()->isVisible())
+                w->show();
+    };
     for (const PrinterInfo& p : m_s.printers()) {
         const QString kind = p.name == profile.queue ? profile.title() : p.kind().title();
         const QString name = p.name;
         m_printerList->addWidget(
             new PrinterRow(name, kind, settings.printerQueue == name, [this, name] { select(name); }));
     }
+    showRows(m_printerList);
     m_selected->setText(profile.queue.isEmpty()
                             ? QStringLiteral("Seçili: yok")
                             : QStringLiteral("Seçili: ") + profile.queue + QStringLiteral(" · ") + profile.title());
@@ -348,6 +359,9 @@ void PapersView::rebuildPapers()
                                         texts));
     }
     m_paperList->addStretch(1);
+    for (int i = 0; i < m_paperList->count(); ++i)
+        if (QWidget* w = m_paperList->itemAt(i)->widget(); w && m_paperList->parentWidget()->isVisible())
+            w->show();
     m_noDriverPapers->setVisible(profile.papers.isEmpty());
     m_paperList->parentWidget()->setProperty("rows", texts);
 }

@@ -11,6 +11,8 @@ QLabel* windowText(const QString& text, double size, const QColor& color, T::Wei
     p.setColor(QPalette::WindowText, color);
     label->setPalette(p);
     label->setWordWrap(wrap);
+    // Spare height goes below the text, never above it.
+    label->setAlignment(Qt::AlignLeft | (wrap ? Qt::AlignTop : Qt::AlignVCenter));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }

@@ -89,6 +89,7 @@ TEST_F(ICCViewTest, WindowAndScreenshot)
     auto* view = new ICCView(appState(), folders);
     real->parentWidget()->layout()->replaceWidget(real, view);
     delete real;
+    view->show();
     saveScreenshot(window, "icc.png");
     QPushButton* close = nullptr;
     for (QPushButton* b : view->findChildren<QPushButton*>())
