@@ -72,7 +72,12 @@ HelpView::HelpView(QWidget* parent) : QWidget(parent)
     layout->setSpacing(10);
     layout->addWidget(windowText(QStringLiteral("Kirimat — Kullanım"), 18, T::text, T::Weight::semibold));
     for (const auto& [title, body] : sections()) {
-        QLabel* text = windowText(body, 12, T::text, T::Weight::regular, true);
+        QLabel* text = windowText(QString(), 12, T::text, T::Weight::regular, true);
+        // Two pixels more between lines than the font's own line height.
+        text->setTextFormat(Qt::RichText);
+        const int lineHeight = text->fontMetrics().lineSpacing() + 2;
+        text->setText(QStringLiteral("<div style=\"line-height: %1px\">").arg(lineHeight) + body.toHtmlEscaped()
+                      + QStringLiteral("</div>"));
         text->setObjectName(title);
         auto* box = new Box(title, text);
         box->setObjectName(title);
