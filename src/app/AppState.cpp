@@ -2,6 +2,7 @@
 
 #include "app/AppStateWork.h"
 #include "app/AppVersion.h"
+#include "app/ArchiveTransfer.h"
 #include "app/BackupScheduler.h"
 #include "app/PrintQueue.h"
 #include "app/PrinterMonitor.h"
@@ -59,6 +60,7 @@ AppState::AppState(Storage& storage, AppServices services, QObject* parent)
     m_monitor = std::make_unique<PrinterMonitor>(*this);
     m_backups = std::make_unique<BackupScheduler>(*this);
     m_queue = std::make_unique<PrintQueue>(*this);
+    m_transfer = std::make_unique<ArchiveTransfer>(*this);
 
     loadFiles();
     reloadOrders();

@@ -24,6 +24,7 @@
 #include "printer/PrinterInfo.h"
 #include "printer/PrinterProfile.h"
 #include "printer/PrinterSnapshot.h"
+#include "store/Backup.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -38,6 +39,7 @@
 #include <memory>
 #include <optional>
 
+class ArchiveTransfer;
 class BackupScheduler;
 class PrintQueue;
 class PrinterMonitor;
@@ -69,6 +71,9 @@ struct AppServices {
     // The static mount table: a backup folder below one of its mount points
     // is unreachable while that volume is not mounted.
     QString fstab = QStringLiteral("/etc/fstab");
+    // Shows a written file to the operator (its folder opened); set by the
+    // window layer, nothing without one.
+    std::function<void(const QString& path)> reveal;
     QString presetsResource = QStringLiteral(":/presets.json");
 };
 
@@ -355,4 +360,26 @@ private:
     std::unique_ptr<PrinterMonitor> m_monitor;
     std::unique_ptr<BackupScheduler> m_backups;
     std::unique_ptr<PrintQueue> m_queue;
+
+    // ---- archive zip and restore (ArchiveTransfer) -------------------------
+public:
+    // Writes the whole archive as one zip at `path` in the background;
+    // backupStatus tells the start and the outcome, a written file is
+    // revealed. Never overlaps a restore or a full backup: the later waits.
+    void exportArchive(const QString& path);
+    // Merges a backup folder or zip into the archive in the background;
+    // restoring() until restoreFinished, which carries the counts or the
+    // error text. On success the orders, presets and corrections are
+    // reloaded (published, not written).
+    void restoreBackup(const QString& path);
+    bool restoring() const;
+    // Where backups go by default: "Yedekler" in the program's documents folder.
+    QString defaultBackupFolder() const;
+Q_SIGNALS:
+    void restoringChanged();
+    void restoreFinished(const std::optional<Backup::RestoreResult>& result, const QString& error);
+
+private:
+    friend class ArchiveTransfer;
+    std::unique_ptr<ArchiveTransfer> m_transfer;
 };

@@ -6,7 +6,13 @@
 #include "printer/CUPS.h"
 #include "app/SimPrinter.h"
 #include "render/ICC.h"
+#include "ui/AboutView.h"
+#include "ui/BackupView.h"
+#include "ui/BasicSettingsView.h"
 #include "ui/CorrectionLibraryWindow.h"
+#include "ui/HelpView.h"
+#include "ui/ICCView.h"
+#include "ui/PapersView.h"
 #include "ui/PresetEditorWindow.h"
 #include "ui/Windows.h"
 
@@ -156,15 +162,40 @@ void corrections(AppState& state)
     Windows::make(QStringLiteral("Edit Image Correction Values"), {1000, 700}, std::nullopt,
                   QStringLiteral("corrections"), nullptr, [&state] { return new CorrectionLibraryWindow(state); });
 }
-void basicSettings(AppState&) { fixedWindow(QStringLiteral("basic"), QStringLiteral("Basic Settings"), {820, 640}); }
+
+void basicSettings(AppState& state)
+{
+    Windows::make(QStringLiteral("Basic Settings"), {820, 640}, std::nullopt, QStringLiteral("basic"), nullptr,
+                  [&state] { return new BasicSettingsView(state); });
+}
 void settings(AppState& state) { basicSettings(state); }
-void backup(AppState&) { fixedWindow(QStringLiteral("backup"), QStringLiteral("Arşiv / Yedekleme"), {760, 560}); }
-void icc(AppState&) { fixedWindow(QStringLiteral("icc"), QStringLiteral("Epson SL-D700 — ICC Renk Profilleri"), {640, 480}); }
+void backup(AppState& state)
+{
+    Windows::make(QStringLiteral("Arşiv / Yedekleme"), {760, 560}, std::nullopt, QStringLiteral("backup"), nullptr,
+                  [&state] { return new BackupView(state); });
+}
+void icc(AppState& state)
+{
+    Windows::make(QStringLiteral("Epson SL-D700 — ICC Renk Profilleri"), {640, 480}, std::nullopt,
+                  QStringLiteral("icc"), nullptr, [&state] { return new ICCView(state); });
+}
 void printer(AppState&) { fixedWindow(QStringLiteral("printer"), QStringLiteral("EPSON SL-D700 — Printer Status"), {760, 600}); }
 void maintenance(AppState&) { fixedWindow(QStringLiteral("maintenance"), QStringLiteral("EPSON SL-D700 — Bakım Merkezi"), {820, 560}); }
-void papers(AppState&) { fixedWindow(QStringLiteral("papers"), QStringLiteral("Yazıcılar / Kâğıt Ölçüleri"), {860, 640}); }
-void help(AppState&) { fixedWindow(QStringLiteral("help"), QStringLiteral("Kullanım Kılavuzu"), {820, 720}); }
-void about(AppState&) { fixedWindow(QStringLiteral("about"), QStringLiteral("Hakkında"), {540, 520}); }
+void papers(AppState& state)
+{
+    Windows::make(QStringLiteral("Yazıcılar / Kâğıt Ölçüleri"), {860, 640}, std::nullopt, QStringLiteral("papers"),
+                  nullptr, [&state] { return new PapersView(state); });
+}
+void help(AppState&)
+{
+    Windows::make(QStringLiteral("Kullanım Kılavuzu"), {820, 720}, std::nullopt, QStringLiteral("help"), nullptr,
+                  [] { return new HelpView; });
+}
+void about(AppState& state)
+{
+    Windows::make(QStringLiteral("Hakkında"), {540, 520}, std::nullopt, QStringLiteral("about"), nullptr,
+                  [&state] { return new AboutView(state); });
+}
 
 void openPrintQueue(AppState& state)
 {

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <QUrl>
 
 void Application::prepare(QApplication& app)
 {
@@ -55,6 +56,10 @@ Application::Application(Options options, QObject* parent) : QObject(parent), m_
     m_options.services.alert = [](const QString& title, const QString& text) { Actions::alert(title, text); };
     m_options.services.confirm = [](const QString& title, const QString& text, const QString& ok) {
         return Actions::confirm(title, text, ok);
+    };
+    // No desktop call selects a file in its folder everywhere: open the folder.
+    m_options.services.reveal = [](const QString& path) {
+        Actions::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     };
     qApp->installEventFilter(this);
 }

@@ -1,0 +1,29 @@
+#include "ui/WindowText.h"
+
+#include <QFrame>
+
+QLabel* windowText(const QString& text, double size, const QColor& color, T::Weight weight, bool wrap)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(T::font(size, weight));
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+    label->setWordWrap(wrap);
+    // Spare height goes below the text, never above it.
+    label->setAlignment(Qt::AlignLeft | (wrap ? Qt::AlignTop : Qt::AlignVCenter));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QWidget* dividerLine()
+{
+    auto* line = new QFrame;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette p = line->palette();
+    p.setColor(QPalette::Window, T::line);
+    line->setPalette(p);
+    return line;
+}
