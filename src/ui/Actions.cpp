@@ -6,6 +6,8 @@
 #include "printer/CUPS.h"
 #include "app/SimPrinter.h"
 #include "render/ICC.h"
+#include "ui/MaintenanceView.h"
+#include "ui/PrinterStatusView.h"
 #include "ui/Windows.h"
 
 #include <QApplication>
@@ -149,8 +151,16 @@ void basicSettings(AppState&) { fixedWindow(QStringLiteral("basic"), QStringLite
 void settings(AppState& state) { basicSettings(state); }
 void backup(AppState&) { fixedWindow(QStringLiteral("backup"), QStringLiteral("Arşiv / Yedekleme"), {760, 560}); }
 void icc(AppState&) { fixedWindow(QStringLiteral("icc"), QStringLiteral("Epson SL-D700 — ICC Renk Profilleri"), {640, 480}); }
-void printer(AppState&) { fixedWindow(QStringLiteral("printer"), QStringLiteral("EPSON SL-D700 — Printer Status"), {760, 600}); }
-void maintenance(AppState&) { fixedWindow(QStringLiteral("maintenance"), QStringLiteral("EPSON SL-D700 — Bakım Merkezi"), {820, 560}); }
+void printer(AppState& state)
+{
+    Windows::make(QStringLiteral("EPSON SL-D700 — Printer Status"), {760, 600}, std::nullopt,
+                  QStringLiteral("printer"), nullptr, [&state] { return new PrinterStatusView(state); });
+}
+void maintenance(AppState& state)
+{
+    Windows::make(QStringLiteral("EPSON SL-D700 — Bakım Merkezi"), {820, 560}, std::nullopt,
+                  QStringLiteral("maintenance"), nullptr, [&state] { return new MaintenanceView(state); });
+}
 void papers(AppState&) { fixedWindow(QStringLiteral("papers"), QStringLiteral("Yazıcılar / Kâğıt Ölçüleri"), {860, 640}); }
 void help(AppState&) { fixedWindow(QStringLiteral("help"), QStringLiteral("Kullanım Kılavuzu"), {820, 720}); }
 void about(AppState&) { fixedWindow(QStringLiteral("about"), QStringLiteral("Hakkında"), {540, 520}); }
@@ -165,23 +175,23 @@ void openPrintQueue(AppState& state)
     openPrinterSettings();
 }
 
-void openMaintenanceTool()
+bool openMaintenanceTool()
 {
     if (SimPrinter::enabled()) {
         alert(QStringLiteral("Simülasyon"),
               QStringLiteral("Gerçek D700 kurulu bilgisayarda burada Epson SL Printer Maintenance Tool açılır (")
                   + CUPS::maintenanceTool + QStringLiteral(")."));
-        return;
+        return false;
     }
     if (ICC::kind.load().isEpsonSL()) {
         if (QFileInfo::exists(CUPS::maintenanceTool))
-            openUrl(QUrl::fromLocalFile(CUPS::maintenanceTool));
-        else
-            alert(QStringLiteral("Epson aracı bulunamadı"),
-                  QStringLiteral("Epson SL-D700 Linux sürücüsünü ve SL Printer Maintenance Tool'u kurun."));
-        return;
+            return openUrl(QUrl::fromLocalFile(CUPS::maintenanceTool));
+        alert(QStringLiteral("Epson aracı bulunamadı"),
+              QStringLiteral("Epson SL-D700 Linux sürücüsünü ve SL Printer Maintenance Tool'u kurun."));
+        return false;
     }
     openPrinterSettings();
+    return false;
 }
 
 void userApp(AppState& state)
