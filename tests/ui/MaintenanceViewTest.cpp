@@ -288,8 +288,10 @@ TEST_F(MaintenanceViewTest, EnabledStatesFollowTheSimulatedPrinter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fault) + " " + std::to_string(c.level));
+        // Every fault is a condition switched on, but the cable is pulled.
+        const bool usb = QString(c.fault) == "usb";
         if (*c.fault)
-            sim.set(QString::fromLatin1(c.fault), true);
+            sim.set(QString::fromLatin1(c.fault), !usb);
         refresh();
         MaintenanceTaskView* nozzle = page(view, "nozzle");
         EXPECT_EQ(nozzle->commandButton()->isEnabled(), c.nozzle);
@@ -306,7 +308,7 @@ TEST_F(MaintenanceViewTest, EnabledStatesFollowTheSimulatedPrinter)
         }
         closePage(view);
         if (*c.fault)
-            sim.set(QString::fromLatin1(c.fault), false);
+            sim.set(QString::fromLatin1(c.fault), usb);
     }
     // A driver that declares nothing: the command buttons stay off, "Güç" does not.
     setDefault(QStringLiteral("simulateD700"), false);

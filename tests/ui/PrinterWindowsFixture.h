@@ -5,6 +5,7 @@
 #include "UiFixture.h"
 #include "Screenshot.h"
 #include "app/MaintenanceCups.h"
+#include "ui/AlertBar.h"
 #include "ui/TagLabel.h"
 
 #include <QAbstractButton>
@@ -33,9 +34,11 @@ protected:
         ASSERT_TRUE(settle(appState()));
     }
 
-    // Every visible label and tag text under `w`, in creation order.
+    // Every visible label, tag and alert bar text under `w`, in creation order.
     static QStringList texts(QWidget* w)
     {
+        // Widgets added to a shown layout appear with the next event round.
+        QCoreApplication::processEvents();
         QStringList out;
         for (QWidget* child : w->findChildren<QWidget*>()) {
             if (!child->isVisibleTo(w))
@@ -44,6 +47,8 @@ protected:
                 out << l->text();
             else if (auto* t = qobject_cast<TagLabel*>(child))
                 out << t->text();
+            else if (auto* bar = qobject_cast<AlertBar*>(child))
+                out << bar->text();
         }
         return out;
     }
