@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -52,6 +53,7 @@ QWidget* inkTile(const InkLevel& ink, bool live)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(3);
     auto* bar = new InkBar(ink, 90);
+    bar->setFixedSize(InkBar::kWidth, 90);
     if (!live) {
         auto* dim = new QGraphicsOpacityEffect(bar);
         dim->setOpacity(0.45);
@@ -80,8 +82,22 @@ PrinterStatusView::PrinterStatusView(AppState& state, QWidget* parent)
     m_timer->setInterval(kTickMs);
     connect(m_timer, &QTimer::timeout, this, [this] { m_state.refreshPrinter(true); });
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(18, 18, 18, 18);
+    // Many inks, reasons and jobs at once need more than the window's
+    // height: the blocks scroll, the button row stays.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 18);
+    outer->setSpacing(10);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    outer->addWidget(scroll, 1);
+    auto* root = new QVBoxLayout(content);
+    root->setContentsMargins(18, 18, 18, 0);
     root->setSpacing(10);
 
     auto* head = new QHBoxLayout;
@@ -176,7 +192,8 @@ PrinterStatusView::PrinterStatusView(AppState& state, QWidget* parent)
     bottom->addWidget(centre);
     bottom->addStretch(1);
     bottom->addWidget(close);
-    root->addLayout(bottom);
+    bottom->setContentsMargins(18, 0, 18, 0);
+    outer->addLayout(bottom);
 
     for (auto signal : {&AppState::printerChanged, &AppState::profileChanged, &AppState::settingsChanged,
                         &AppState::ordersChanged, &AppState::enablingQueueChanged})
@@ -229,8 +246,8 @@ void PrinterStatusView::fillInks()
     for (const InkLevel& ink : inks)
         m_inkLayout->addWidget(inkTile(ink, PS::live(p)), 0, Qt::AlignTop);
     m_inkLayout->addStretch(1);
+    m_inkLayout->addStrut(150);
     m_inkRow->setVisible(!inks.isEmpty());
-    m_inkRow->setMinimumHeight(inks.isEmpty() ? 0 : 150);
 }
 
 void PrinterStatusView::fillReasons()

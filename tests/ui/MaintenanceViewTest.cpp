@@ -353,12 +353,13 @@ TEST_F(MaintenanceViewTest, Screenshots)
     fake->setSnapshot(queue, [](PrinterSnapshot& s) { s.reasons = {"marker-waste-almost-full-warning"}; });
     refresh();
     MaintenanceView* view = open();
+    QTest::qWait(50); // rows shown and laid out
     QWidget* window = view->window();
     EXPECT_EQ(window->size(), QSize(820, 560));
     saveScreenshot(window, "maintenance.png");
     MaintenanceTaskView* p = page(view, "clean");
     p->setLevel(1);
-    QCoreApplication::processEvents();
+    QTest::qWait(50);
     saveScreenshot(p, "maintenance-task.png");
     closePage(view);
 }

@@ -199,6 +199,7 @@ TEST_F(PrinterStatusViewTest, Screenshot)
     PrinterStatusView* view = open();
     ASSERT_TRUE(settle(appState()));
     ordersOnTheirWay();
+    QTest::qWait(50); // rows shown and laid out
     QWidget* window = view->window();
     EXPECT_EQ(window->size(), QSize(760, 600));
     saveScreenshot(window, "printer.png");
