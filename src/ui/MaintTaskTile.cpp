@@ -53,7 +53,9 @@ void MaintTaskTile::paintEvent(QPaintEvent*)
     p.setFont(subFont);
     p.drawText(QRect(textArea.left(), top + th + kGap, textArea.width(), sh), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetrics(subFont).elidedText(m_task.subtitle, Qt::ElideRight, textArea.width()));
-    if (hasFocus()) {
+    // The ring only for keyboard focus: the first tile takes the focus when
+    // the window opens and must not look chosen.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         p.setPen(QPen(T::accent, 1));
         p.drawRect(box.adjusted(1, 1, -1, -1));
     }

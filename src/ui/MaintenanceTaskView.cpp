@@ -195,6 +195,8 @@ void MaintenanceTaskView::redraw()
         for (const QString& line : log)
             lines->addWidget(textLabel(line, 11.5));
         lines->addStretch(1);
+        for (QWidget* w : m_history->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            w->show();
     }
 }
 

@@ -22,6 +22,13 @@ namespace {
 
 using MT = MaintenanceText;
 
+// New lines appear at once rather than with the next event round.
+void showRows(QWidget* container)
+{
+    for (QWidget* w : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->show();
+}
+
 void clear(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -151,8 +158,10 @@ void MaintenanceView::redraw()
     for (const QString& w : warnings)
         m_warningLayout->addWidget(textLabel(w, 11.5, T::Weight::regular, colorFromHex(0x7A4E00)));
     m_warnings->setVisible(!warnings.isEmpty());
+    showRows(m_warnings);
 
     clear(m_logLayout);
     for (const QString& line : MT::recentLog(m_state.settings().maintenanceLog))
         m_logLayout->addWidget(textLabel(line, 11.5));
+    showRows(m_logLayout->parentWidget());
 }

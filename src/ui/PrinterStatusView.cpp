@@ -25,6 +25,14 @@ namespace {
 
 using PS = PrinterStatusText;
 
+// New rows appear at once rather than with the next event round, so a
+// refresh never shows a frame without them.
+void showRows(QWidget* container)
+{
+    for (QWidget* w : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->show();
+}
+
 void clear(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -247,6 +255,7 @@ void PrinterStatusView::fillInks()
         m_inkLayout->addWidget(inkTile(ink, PS::live(p)), 0, Qt::AlignTop);
     m_inkLayout->addStretch(1);
     m_inkLayout->addStrut(150);
+    showRows(m_inkRow);
     m_inkRow->setVisible(!inks.isEmpty());
 }
 
@@ -265,6 +274,7 @@ void PrinterStatusView::fillReasons()
         h->addStretch(1);
         m_reasonLayout->addWidget(row);
     }
+    showRows(m_reasons);
     m_reasons->setVisible(!p.reasons.isEmpty());
 }
 
@@ -272,11 +282,9 @@ void PrinterStatusView::fillJobs()
 {
     clear(m_jobLayout);
     const QList<Order> jobs = PS::jobs(m_state.orders());
-    if (jobs.isEmpty()) {
+    if (jobs.isEmpty())
         m_jobLayout->addWidget(
             textLabel(QStringLiteral("CUPS kuyruğunda bu programdan gönderilmiş etkin iş yok."), 11.5));
-        return;
-    }
     for (const Order& o : jobs) {
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("job:") + o.id);
@@ -291,4 +299,5 @@ void PrinterStatusView::fillJobs()
         h->addWidget(textLabel(PS::jobSheets(o), 12));
         m_jobLayout->addWidget(row);
     }
+    showRows(m_jobLayout->parentWidget());
 }
