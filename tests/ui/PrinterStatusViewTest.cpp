@@ -192,9 +192,10 @@ TEST_F(PrinterStatusViewTest, JobsOnTheirWayAndTheOtherButtons)
 TEST_F(PrinterStatusViewTest, Screenshot)
 {
     launched();
-    fake->setSnapshot(queue, [](PrinterSnapshot& s) {
+    fake->setSnapshot(queue, [&](PrinterSnapshot& s) {
         s.reasons = {"media-empty-error", "marker-supply-low-warning"};
         s.inks = kInks;
+        s.checkedAt = clock->now().addSecs(125);
     });
     PrinterStatusView* view = open();
     ASSERT_TRUE(settle(appState()));
