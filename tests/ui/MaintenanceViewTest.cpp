@@ -365,3 +365,24 @@ TEST_F(MaintenanceViewTest, Screenshots)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MaintenanceViewTest, AFullCentreFitsItsWindow)
+{
+    fake->addQueue(QStringLiteral("Ofis_Lazer"), PrinterKind::sheet, QStringLiteral("socket://10.0.0.9"));
+    launched();
+    log(12);
+    changeSettings([](AppSettings& s) { s.printerQueue = QStringLiteral("Ofis_Lazer"); });
+    fake->setSnapshot(QStringLiteral("Ofis_Lazer"), [](PrinterSnapshot& s) {
+        s.reasons = {"media-jam-error", "marker-supply-low-warning", "marker-waste-almost-full-warning"};
+    });
+    refresh();
+    MaintenanceView* view = open();
+    QTest::qWait(50);
+    EXPECT_EQ(view->window()->size(), QSize(820, 560));
+    EXPECT_GE(view->window()->height(), view->minimumSizeHint().height());
+    saveScreenshot(view->window(), "maintenance-full.png");
+}
+
+} // namespace
