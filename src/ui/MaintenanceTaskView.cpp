@@ -121,8 +121,9 @@ void MaintenanceTaskView::build()
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         area->setFrameShape(QFrame::NoFrame);
         m_history = new QWidget;
-        m_history->setAutoFillBackground(false);
         area->setWidget(m_history);
+        // On the box's own fill (setWidget switches the widget's fill on).
+        m_history->setAutoFillBackground(false);
         area->viewport()->setAutoFillBackground(false);
         controls->addWidget(area);
         QPushButton* open = ClassicButtonStyle::button(QStringLiteral("Epson bakım geçmişini aç"));

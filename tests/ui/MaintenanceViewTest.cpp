@@ -362,6 +362,10 @@ TEST_F(MaintenanceViewTest, Screenshots)
     QTest::qWait(50);
     saveScreenshot(p, "maintenance-task.png");
     closePage(view);
+    p = page(view, "history");
+    QTest::qWait(50);
+    saveScreenshot(p, "maintenance-history.png");
+    closePage(view);
 }
 
 } // namespace
