@@ -382,4 +382,36 @@ Q_SIGNALS:
 private:
     friend class ArchiveTransfer;
     std::unique_ptr<ArchiveTransfer> m_transfer;
+
+    // ---- printer maintenance (AppStateMaintenance.cpp) --------------------
+public:
+    enum class MaintenanceResult { accepted, failed, refused };
+    Q_ENUM(MaintenanceResult)
+    // The maintenance command words the driver of the queue in use declares,
+    // read by each printer refresh and published with `printer`.
+    const QStringList& printerCommands() const { return m_printerCommands; }
+    // Re-enables a paused queue in the background, then forces a printer
+    // refresh. Nothing while a re-enable is out.
+    void enableQueue(const QString& queue);
+    bool enablingQueue() const { return m_enablingQueue; }
+    // Sends "PrintSelfTestPage" or "Clean all" to `queue` in the background,
+    // but only while it is still the queue in use and a fresh query finds it
+    // ready with the command declared; otherwise nothing is sent or logged
+    // (refused). A sent command is logged under `title`, accepted or not,
+    // whether or not a window still waits for it. Throws AppError for any
+    // other command and while another send is out.
+    void sendMaintenance(const QString& queue, const QString& command, const QString& title);
+    bool sendingMaintenance() const { return m_sendingMaintenance; }
+
+Q_SIGNALS:
+    void enablingQueueChanged();
+    void sendingMaintenanceChanged();
+    void maintenanceSent(const QString& title, AppState::MaintenanceResult result);
+
+private:
+    void setEnablingQueue(bool on);
+    void setSendingMaintenance(bool on);
+    QStringList m_printerCommands;
+    bool m_enablingQueue = false;
+    bool m_sendingMaintenance = false;
 };

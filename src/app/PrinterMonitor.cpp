@@ -10,6 +10,7 @@ struct PrinterMonitor::RefreshResult {
     PrinterSnapshot snapshot;
     QList<PrinterInfo> printers;
     PrinterProfile profile;
+    QStringList commands;      // the maintenance words its driver declares
 };
 
 PrinterMonitor::PrinterMonitor(AppState& state) : m_state(state) {}
@@ -53,6 +54,9 @@ void PrinterMonitor::startRefresh(bool force)
                 r.queue = roll->name;
         }
         r.snapshot = cups->snapshot(r.queue);
+        // A queue that did not answer has no driver worth asking.
+        if (r.snapshot.found)
+            r.commands = cups->supportedCommands(r.queue);
         r.printers = cups->printers();
         PrinterInfo entry;
         for (const PrinterInfo& p : std::as_const(r.printers))
@@ -78,6 +82,7 @@ void PrinterMonitor::applyRefresh(const RefreshResult& r)
     st.m_printers = r.printers;
     Q_EMIT st.printersChanged();
     st.m_printer = r.snapshot;
+    st.m_printerCommands = r.commands;
     Q_EMIT st.printerChanged();
     if (r.profile != st.m_profile) {
         st.m_profile = r.profile;

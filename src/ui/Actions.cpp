@@ -12,8 +12,10 @@
 #include "ui/CorrectionLibraryWindow.h"
 #include "ui/HelpView.h"
 #include "ui/ICCView.h"
+#include "ui/MaintenanceView.h"
 #include "ui/PapersView.h"
 #include "ui/PresetEditorWindow.h"
+#include "ui/PrinterStatusView.h"
 #include "ui/Windows.h"
 
 #include <QApplication>
@@ -179,8 +181,16 @@ void icc(AppState& state)
     Windows::make(QStringLiteral("Epson SL-D700 — ICC Renk Profilleri"), {640, 480}, std::nullopt,
                   QStringLiteral("icc"), nullptr, [&state] { return new ICCView(state); });
 }
-void printer(AppState&) { fixedWindow(QStringLiteral("printer"), QStringLiteral("EPSON SL-D700 — Printer Status"), {760, 600}); }
-void maintenance(AppState&) { fixedWindow(QStringLiteral("maintenance"), QStringLiteral("EPSON SL-D700 — Bakım Merkezi"), {820, 560}); }
+void printer(AppState& state)
+{
+    Windows::make(QStringLiteral("EPSON SL-D700 — Printer Status"), {760, 600}, std::nullopt,
+                  QStringLiteral("printer"), nullptr, [&state] { return new PrinterStatusView(state); });
+}
+void maintenance(AppState& state)
+{
+    Windows::make(QStringLiteral("EPSON SL-D700 — Bakım Merkezi"), {820, 560}, std::nullopt,
+                  QStringLiteral("maintenance"), nullptr, [&state] { return new MaintenanceView(state); });
+}
 void papers(AppState& state)
 {
     Windows::make(QStringLiteral("Yazıcılar / Kâğıt Ölçüleri"), {860, 640}, std::nullopt, QStringLiteral("papers"),
@@ -207,23 +217,23 @@ void openPrintQueue(AppState& state)
     openPrinterSettings();
 }
 
-void openMaintenanceTool()
+bool openMaintenanceTool()
 {
     if (SimPrinter::enabled()) {
         alert(QStringLiteral("Simülasyon"),
               QStringLiteral("Gerçek D700 kurulu bilgisayarda burada Epson SL Printer Maintenance Tool açılır (")
                   + CUPS::maintenanceTool + QStringLiteral(")."));
-        return;
+        return false;
     }
     if (ICC::kind.load().isEpsonSL()) {
         if (QFileInfo::exists(CUPS::maintenanceTool))
-            openUrl(QUrl::fromLocalFile(CUPS::maintenanceTool));
-        else
-            alert(QStringLiteral("Epson aracı bulunamadı"),
-                  QStringLiteral("Epson SL-D700 Linux sürücüsünü ve SL Printer Maintenance Tool'u kurun."));
-        return;
+            return openUrl(QUrl::fromLocalFile(CUPS::maintenanceTool));
+        alert(QStringLiteral("Epson aracı bulunamadı"),
+              QStringLiteral("Epson SL-D700 Linux sürücüsünü ve SL Printer Maintenance Tool'u kurun."));
+        return false;
     }
     openPrinterSettings();
+    return false;
 }
 
 void userApp(AppState& state)

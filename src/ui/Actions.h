@@ -59,7 +59,9 @@ void about(AppState& state);
 // The CUPS page of the queue in use, else the printer settings program, else
 // the CUPS printer list.
 void openPrintQueue(AppState& state);
-void openMaintenanceTool();
+// True only when the maker's maintenance tool was opened; otherwise an alert
+// explains why, or the printer settings open.
+bool openMaintenanceTool();
 // The operator's program ("User App."), asked for when none is set or it is gone.
 void userApp(AppState& state);
 // Image files the operator chooses; the folder of the first is remembered.
