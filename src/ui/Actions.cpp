@@ -6,6 +6,7 @@
 #include "printer/CUPS.h"
 #include "app/SimPrinter.h"
 #include "render/ICC.h"
+#include "ui/OrderEditorView.h"
 #include "ui/Windows.h"
 
 #include <QApplication>
@@ -114,7 +115,6 @@ void newOrder(AppState& state)
 
 void editor(AppState& state, const Order& order, bool verify)
 {
-    Q_UNUSED(state);
     const QString key = QStringLiteral("editor-") + order.id;
     if (Windows::raise(key))
         return;
@@ -122,7 +122,8 @@ void editor(AppState& state, const Order& order, bool verify)
     drafts().insert(key, draft);
     QWidget* window = Windows::make(
         QStringLiteral("New Order / Verify — ") + order.id, QSize(1200, 820), QSize(1080, 720), key,
-        [key] { drafts().remove(key); }, emptyView);
+        [key] { drafts().remove(key); },
+        [&state, draft, key] { return new OrderEditorView(state, *draft, [key] { Windows::close(key); }); });
     // The draft lives as long as its editor window.
     draft->setParent(window);
 }
