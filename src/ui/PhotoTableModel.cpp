@@ -63,6 +63,21 @@ QVariant PhotoTableModel::data(const QModelIndex& index, int role) const
     }
 }
 
+namespace {
+
+// The thumbnail filling the row's 58 × 40 frame, its overflow cut off.
+QImage framed(const QImage& image)
+{
+    if (image.isNull())
+        return image;
+    const QSize frame(58, 40);
+    const QImage scaled = image.scaled(frame, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return scaled.copy(QRect(QPoint((scaled.width() - frame.width()) / 2, (scaled.height() - frame.height()) / 2),
+                             frame));
+}
+
+} // namespace
+
 const PhotoItem* PhotoTableModel::photoAt(int row) const
 {
     const QUuid id = m_ids.value(row);
@@ -78,8 +93,9 @@ std::optional<QImage> PhotoTableModel::thumb(const QString& asset) const
         return *it;
     const QString path = m_storage.assetURL(asset);
     if (auto cached = Renderer::shared().thumbCache().find(ThumbnailCache::key(path, kThumbSize))) {
-        m_thumbs.insert(asset, *cached);
-        return cached;
+        const QImage shown = framed(*cached);
+        m_thumbs.insert(asset, shown);
+        return shown;
     }
     if (m_loading.contains(asset))
         return std::nullopt;
@@ -87,7 +103,7 @@ std::optional<QImage> PhotoTableModel::thumb(const QString& asset) const
     const QPointer<const PhotoTableModel> self(this);
     QObject* home = QCoreApplication::instance();
     (void)QtConcurrent::run(QThreadPool::globalInstance(), [path, asset, self, home] {
-        const QImage image = Renderer::shared().thumbnail(path, kThumbSize).value_or(QImage());
+        const QImage image = framed(Renderer::shared().thumbnail(path, kThumbSize).value_or(QImage()));
         QMetaObject::invokeMethod(
             home,
             [self, asset, image] {
