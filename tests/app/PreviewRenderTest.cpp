@@ -6,6 +6,7 @@
 
 #include "app/PreviewCache.h"
 #include "app/PreviewRender.h"
+#include "app/PreviewSlot.h"
 
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -186,6 +187,30 @@ TEST_F(PreviewRenderTest, SupersededOrOrphanedRequestsNeverAnswer)
     EXPECT_EQ(stale, 0);
     EXPECT_EQ(orphaned, 0);
     EXPECT_EQ(PreviewCache::shared().find(previewKey(request)), std::nullopt);
+}
+
+TEST_F(PreviewRenderTest, ALateAnswerToAnEarlierRequestNeverShows)
+{
+    PreviewRequest newer = request;
+    newer.photo.adjustments.c = -2;
+    const PreviewResult early = rendered(request);
+    ASSERT_TRUE(early.image.has_value());
+
+    PreviewSlot slot;
+    slot.request(*storage, newer);
+    ASSERT_TRUE(waitUntil([&] { return slot.image().has_value(); }));
+    const QImage shown = *slot.image();
+
+    // The earlier request's picture arrives after the newer one showed.
+    slot.deliver(early);
+    EXPECT_EQ(slot.wanted(), previewKey(newer));
+    EXPECT_TRUE(*slot.image() == shown);
+    EXPECT_FALSE(*slot.image() == *early.image);
+
+    // Asking for the earlier one again answers from the cache at once.
+    slot.request(*storage, request);
+    ASSERT_TRUE(slot.image().has_value());
+    EXPECT_EQ(slot.wanted(), early.key);
 }
 
 TEST(PreviewCacheBound, DropsTheLeastRecentlyUsedBeyondItsBytes)
