@@ -79,7 +79,7 @@ EditorBottomBar::EditorBottomBar(QWidget* parent) : QWidget(parent)
     column->addWidget(m_row2);
 }
 
-void EditorBottomBar::show(const View& v)
+void EditorBottomBar::setView(const View& v)
 {
     m_save->setEnabled(v.editable);
     m_settings->setVisible(v.verify);

@@ -22,7 +22,7 @@ public:
         qint64 pageCount = 1;
         qint64 perPage = 4;
     };
-    void show(const View& view);
+    void setView(const View& view);
 
     QPushButton* closeButton() const { return m_close; }
     QPushButton* helpButton() const { return m_help; }

@@ -178,7 +178,7 @@ void OrderEditorView::refresh()
     m_settings->setEnabled(canEdit);
     m_counter->setText(EditorText::pageCounter(m_page, pageCount()));
     m_confirm->setEnabled(canEdit && !o.photos.isEmpty());
-    m_bar->show(EditorBottomBar::View{.verify = verify,
+    m_bar->setView(EditorBottomBar::View{.verify = verify,
                                       .editable = canEdit,
                                       .hasPhotos = !o.photos.isEmpty(),
                                       .page = m_page,

@@ -331,6 +331,10 @@ TEST_F(OrderEditorViewTest, PhotoListAndBottomBar)
     QAbstractItemModelTester photoTester(list->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester presetTester(view->settingsPage()->presetModel(),
                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QList<Preset> presets = appState().presets();
+    presets.append(Preset{99, QStringLiteral("Vesikalık"), 50, 60});
+    appState().setPresets(presets);
+    EXPECT_EQ(view->settingsPage()->presetModel()->rowCount(), presets.size());
     EXPECT_TRUE(list->dropZone()->isVisibleTo(view));
     EXPECT_EQ(view->pageCounter()->text(), QStringLiteral("1 / 1"));
     EXPECT_FALSE(view->bottomBar()->verifyButton()->isEnabled());
