@@ -154,20 +154,37 @@ void BM_ThumbnailFill(benchmark::State& state)
     Order order{.id = QStringLiteral("0000000001"), .preset = Preset{1, QStringLiteral("10x15"), 102, 152}};
     for (int i = 0; i < 40; ++i)
         order.photos.append(archive().photo(i));
+    {
+        // The process's first window loads fonts and the style: not the list's cost.
+        Order one = order;
+        one.photos.resize(1);
+        OrderDraft warm(one, false);
+        PhotoListSection list(warm, *archive().storage);
+        list.show();
+        QCoreApplication::processEvents();
+        while (list.model()->loading() > 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     double longest = 0;
+    double firstPaint = 0;
     for (auto _ : state) {
         Renderer::shared().thumbCache().clear();
         OrderDraft draft(order, false);
         PhotoListSection list(draft, *archive().storage);
         list.resize(800, 2400);
-        list.show();
         PhotoTableModel* model = list.model();
         QElapsedTimer total;
         total.start();
         for (int row = 0; row < model->rowCount(); ++row)
             model->data(model->index(row, PhotoTableModel::thumbnail), Qt::DecorationRole);
+        list.show();
+        // The first turn lays out and paints the new list with its 40 rows
+        // of controls; the turns after it only take thumbnails in.
         QElapsedTimer gap;
         gap.start();
+        QCoreApplication::processEvents();
+        firstPaint = gap.nsecsElapsed() / 1e6;
+        gap.restart();
         longest = 0;
         while (model->loading() > 0) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -176,6 +193,7 @@ void BM_ThumbnailFill(benchmark::State& state)
         }
         state.SetIterationTime(total.nsecsElapsed() / 1e9);
     }
+    state.counters["first_paint_ms"] = firstPaint;
     state.counters["longest_stall_ms"] = longest;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/T.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -41,10 +42,15 @@ PhotoListSection::PhotoListSection(OrderDraft& draft, const Storage& storage, QW
     title->addWidget(m_register);
     column->addLayout(title);
 
-    auto* frame = new QWidget(this);
-    frame->setObjectName(QStringLiteral("photoTable"));
-    frame->setStyleSheet(QStringLiteral("#photoTable { background: %1; border: 1px solid %2; }")
-                             .arg(T::field.name(), T::line.name()));
+    // Palettes, not style sheets: a style sheet would reach every row's controls.
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    frame->setLineWidth(1);
+    frame->setAutoFillBackground(true);
+    QPalette fp = frame->palette();
+    fp.setColor(QPalette::Window, T::field);
+    fp.setColor(QPalette::WindowText, T::line);
+    frame->setPalette(fp);
     auto* inside = new QVBoxLayout(frame);
     inside->setContentsMargins(1, 1, 1, 1);
     inside->setSpacing(0);
@@ -134,8 +140,9 @@ void PhotoListSection::makeRowWidgets(int first, int last)
         remove->setFont(T::font(16));
         remove->setCursor(Qt::PointingHandCursor);
         remove->setToolTip(QStringLiteral("Kaldır"));
-        remove->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-                                  .arg(T::text.name()));
+        QPalette rp = remove->palette();
+        rp.setColor(QPalette::ButtonText, T::text);
+        remove->setPalette(rp);
         connect(remove, &QPushButton::clicked, this, [this, id] { m_draft.removePhoto(id); });
         m_table->setIndexWidget(m_model->index(row, PhotoTableModel::remove), remove);
     }

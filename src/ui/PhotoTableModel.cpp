@@ -7,6 +7,7 @@
 #include "ui/T.h"
 
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -76,6 +77,19 @@ QImage framed(const QImage& image)
                              frame));
 }
 
+// Thumbnails load two at a time at low priority: the main thread keeps the
+// processor while a long list fills.
+QThreadPool& thumbnailPool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(2);
+        p->setThreadPriority(QThread::LowPriority);
+        return p;
+    }();
+    return *pool;
+}
+
 } // namespace
 
 const PhotoItem* PhotoTableModel::photoAt(int row) const
@@ -102,7 +116,7 @@ std::optional<QImage> PhotoTableModel::thumb(const QString& asset) const
     m_loading.insert(asset);
     const QPointer<const PhotoTableModel> self(this);
     QObject* home = QCoreApplication::instance();
-    (void)QtConcurrent::run(QThreadPool::globalInstance(), [path, asset, self, home] {
+    (void)QtConcurrent::run(&thumbnailPool(), [path, asset, self, home] {
         const QImage image = framed(Renderer::shared().thumbnail(path, kThumbSize).value_or(QImage()));
         QMetaObject::invokeMethod(
             home,
