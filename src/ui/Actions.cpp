@@ -6,6 +6,7 @@
 #include "printer/CUPS.h"
 #include "app/SimPrinter.h"
 #include "render/ICC.h"
+#include "ui/ArchiveView.h"
 #include "ui/Windows.h"
 
 #include <QApplication>
@@ -142,7 +143,11 @@ void correction(AppState& state, OrderDraft& draft, int index)
                   key, nullptr, emptyView);
 }
 
-void archive(AppState&) { fixedWindow(QStringLiteral("archive"), QStringLiteral("Arşiv / Taslaklar"), {1100, 700}, QSize(900, 560)); }
+void archive(AppState& state)
+{
+    Windows::make(QStringLiteral("Arşiv / Taslaklar"), QSize(1100, 700), QSize(900, 560), QStringLiteral("archive"),
+                  nullptr, [&state] { return new ArchiveView(state); });
+}
 void presets(AppState&) { fixedWindow(QStringLiteral("presets"), QStringLiteral("Edit Preset List"), {1240, 900}, QSize(1180, 820)); }
 void corrections(AppState&) { fixedWindow(QStringLiteral("corrections"), QStringLiteral("Edit Image Correction Values"), {1000, 700}); }
 void basicSettings(AppState&) { fixedWindow(QStringLiteral("basic"), QStringLiteral("Basic Settings"), {820, 640}); }
