@@ -110,9 +110,10 @@ ArchivePreview::ArchivePreview(const Storage& storage, ThumbnailLoader& thumbnai
         auto* value = new QLabel(m_content);
         value->setFont(T::font(12));
         value->setWordWrap(true);
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(label, i, 0, Qt::AlignLeft | Qt::AlignTop);
-        grid->addWidget(value, i, 1, Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(value, i, 1);
         m_rows.append({label, value});
     }
     grid->setColumnStretch(1, 1);

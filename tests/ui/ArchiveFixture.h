@@ -8,6 +8,8 @@
 #include "ui/ArchiveView.h"
 
 #include <QColor>
+#include <QLinearGradient>
+#include <QPainter>
 
 class ArchiveFixture : public UiFixture {
 protected:
@@ -28,14 +30,36 @@ protected:
         for (const QString& name : photoNames) {
             ++m_photos;
             const QColor color = QColor::fromHsv((m_photos * 47) % 360, 160, 210);
-            const QString file = writeJpeg(dir.filePath(QStringLiteral("src/%1/%2").arg(m_photos).arg(name)),
-                                           120, 80, color);
+            const QString file = writePhoto(dir.filePath(QStringLiteral("src/%1/%2").arg(m_photos).arg(name)), color);
             const QString asset = appState().storage().importAsset(file);
             o.photos.append(PhotoItem{.id = QUuid::createUuid(), .asset = asset, .originalName = name, .copies = 1,
-                                      .pixelWidth = 120, .pixelHeight = 80});
+                                      .pixelWidth = 240, .pixelHeight = 160});
         }
         save(o);
         return o;
+    }
+
+    // A small picture with a sky, a hill and a sun, in tones of `color`.
+    static QString writePhoto(const QString& path, const QColor& color)
+    {
+        QImage image(240, 160, QImage::Format_RGB32);
+        QPainter p(&image);
+        QLinearGradient sky(0, 0, 0, 160);
+        sky.setColorAt(0, color.lighter(150));
+        sky.setColorAt(1, color);
+        p.fillRect(image.rect(), sky);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(250, 230, 150));
+        p.drawEllipse(QPointF(180, 45), 22, 22);
+        p.setBrush(color.darker(170));
+        p.drawEllipse(QRectF(-60, 100, 260, 140));
+        p.setBrush(color.darker(220));
+        p.drawEllipse(QRectF(110, 115, 220, 120));
+        p.end();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        EXPECT_TRUE(image.save(path, "JPG"));
+        return path;
     }
 
     void save(const Order& o) { appState().storage().db().save(o); }
