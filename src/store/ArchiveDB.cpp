@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 const char* const ArchiveDB::schemaScript =
     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;\n"
     "CREATE TABLE IF NOT EXISTS orders(id TEXT PRIMARY KEY, created REAL NOT NULL, state TEXT NOT NULL,\n"
@@ -254,12 +256,79 @@ QString ArchiveDB::matchExpression(const QString& text)
     return terms.join(QStringLiteral(" AND "));
 }
 
+std::optional<QList<qint64>> ArchiveDB::newestMatches(const QString& match, int limit)
+{
+    std::lock_guard guard(m_lock);
+    sqlite3* db = m_db.get();
+    const auto failed = [this] { return AppError(QStringLiteral("Veritabanı hatası: ") + lastError()); };
+    // Matches stream out of the index by rowid, newest rows last in; a
+    // search row shares its order's rowid.
+    const int window = std::max(limit * 5, 1000);
+    QList<qint64> candidates;
+    {
+        Statement s(db, QStringLiteral("SELECT rowid FROM search WHERE search MATCH ? ORDER BY rowid DESC LIMIT ")
+                            + QString::number(window));
+        bindText(s, 1, match);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            candidates.append(sqlite3_column_int64(s, 0));
+        if (rc != SQLITE_DONE)
+            throw failed();
+    }
+    if (candidates.isEmpty())
+        return candidates;
+    QStringList ids;
+    ids.reserve(candidates.size());
+    for (qint64 id : candidates)
+        ids.append(QString::number(id));
+    QList<qint64> newest;
+    double oldestTaken = 0;
+    {
+        Statement s(db, QStringLiteral("SELECT rowid, created FROM orders WHERE rowid IN (") + ids.join(u',')
+                            + QStringLiteral(") ORDER BY created DESC LIMIT ") + QString::number(limit));
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            newest.append(sqlite3_column_int64(s, 0));
+            oldestTaken = sqlite3_column_double(s, 1);
+        }
+        if (rc != SQLITE_DONE)
+            throw failed();
+    }
+    if (candidates.size() < window)
+        return newest; // every match was a candidate
+    if (newest.size() < limit)
+        return std::nullopt;
+    // The matches left out all have smaller rowids; none of them may be
+    // newer than the last order taken.
+    Statement s(db, QStringLiteral("SELECT created FROM orders WHERE rowid < ? ORDER BY created DESC LIMIT 1"));
+    sqlite3_bind_int64(s, 1, candidates.last());
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW && sqlite3_column_double(s, 0) > oldestTaken)
+        return std::nullopt;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw failed();
+    return newest;
+}
+
 QList<Order> ArchiveDB::search(const QString& text, int limit)
 {
     const QString match = matchExpression(text);
     const QString limitText = QString::number(limit);
     if (match.isEmpty())
         return rows(QStringLiteral("SELECT snapshot FROM orders ORDER BY created DESC LIMIT ") + limitText, {});
+    std::lock_guard guard(m_lock);
+    // A common prefix matches most of the archive: the newest matches are
+    // usually the last ones indexed, which spares ordering all of them.
+    if (const std::optional<QList<qint64>> newest = newestMatches(match, limit)) {
+        if (newest->isEmpty())
+            return {};
+        QStringList ids;
+        for (qint64 id : *newest)
+            ids.append(QString::number(id));
+        return rows(QStringLiteral("SELECT snapshot FROM orders WHERE rowid IN (") + ids.join(u',')
+                        + QStringLiteral(") ORDER BY created DESC"),
+                    {});
+    }
     // The matches are ordered and cut by their keys before any snapshot is
     // read, so the sort never carries the snapshots of every match.
     return rows(QStringLiteral("SELECT snapshot FROM orders WHERE rowid IN (SELECT o.rowid FROM orders o "

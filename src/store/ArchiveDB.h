@@ -78,6 +78,10 @@ private:
     using Binder = std::function<void(sqlite3_stmt*)>;
 
     QList<Order> rows(const QString& sql, const Binder& bind, qsizetype* undecodable = nullptr);
+    // The rowids of the `limit` newest orders matching an FTS expression,
+    // newest first, when the newest rows of the index settle it; none when
+    // the full ordering is needed.
+    std::optional<QList<qint64>> newestMatches(const QString& match, int limit);
     qint64 scalar(const char* sql);
     QString lastError() const;
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <thread>
@@ -192,6 +193,43 @@ TEST_F(ArchiveDBTest, TextWithoutTokensListsTheNewest)
                   (QStringList{QStringLiteral("0000000006"), QStringLiteral("0000000005"),
                                QStringLiteral("0000000004")}))
             << text;
+    }
+}
+
+// Many matches, saved in date order, against the date order, and with a few
+// old orders re-dated to the newest: the newest `limit` matches every time.
+TEST_F(ArchiveDBTest, ManyMatchesComeNewestFirstWhateverTheOrderTheyWereSavedIn)
+{
+    db->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    constexpr int kOrders = 1500;
+    const auto dateOf = [](int n, int pattern) -> qint64 {
+        switch (pattern) {
+        case 0: return n;                                  // saved oldest first
+        case 1: return kOrders - n;                        // saved newest first
+        default: return n % 97 == 0 ? kOrders + n : n;     // a few old ones re-dated
+        }
+    };
+    for (int pattern = 0; pattern < 3; ++pattern) {
+        SCOPED_TRACE(pattern);
+        db->exec(QStringLiteral("DELETE FROM orders; DELETE FROM search;"));
+        QList<QPair<qint64, QString>> expected; // (date, id) of the orders of "ayşe"
+        for (int n = 1; n <= kOrders; ++n) {
+            const bool ayse = n % 10 != 3;
+            Order o = makeOrder(n, ayse ? QStringLiteral("Ayşe Kaya") : QStringLiteral("Mehmet Kaya"),
+                                1'700'000'000 + dateOf(n, pattern) * 60);
+            db->save(o);
+            if (ayse)
+                expected.append({dateOf(n, pattern), o.id});
+        }
+        std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (int limit : {1, 200, 1400}) {
+            QStringList newest;
+            for (qsizetype i = 0; i < std::min<qsizetype>(limit, expected.size()); ++i)
+                newest.append(expected.at(i).second);
+            EXPECT_EQ(idList(db->search(QStringLiteral("ay"), limit)), newest) << limit;
+        }
+        EXPECT_EQ(db->search(QStringLiteral("mehmet"), 2000).size(), kOrders / 10);
+        EXPECT_TRUE(db->search(QStringLiteral("zeynep")).isEmpty());
     }
 }
 
