@@ -297,6 +297,50 @@ TEST_F(ArchiveDBTest, ActiveAndRecentKeepsEveryActiveOrder)
     EXPECT_EQ(db->between(at(1'600'000'000), at(1'600'000'002)).size(), 2);
 }
 
+// The list row of an order, as the whole order gives it.
+ArchiveRow rowOf(const Order& o)
+{
+    return ArchiveRow{.id = o.id, .created = o.created, .state = o.state, .customer = o.customer,
+                      .company = o.company, .presetName = o.preset.name, .sheets = o.totalSheets(),
+                      .sale = o.sale, .hasPrice = o.priced || o.manualPrice.has_value(),
+                      .firstAsset = o.photos.isEmpty() ? QString() : o.photos.first().asset,
+                      .firstName = o.photos.isEmpty() ? QString() : o.photos.first().originalName};
+}
+
+TEST_F(ArchiveDBTest, SearchRowsCarryTheRowFieldsOfTheOrdersSearchFinds)
+{
+    Order plain = makeOrder(1, QStringLiteral("Ayşe Yılmaz"), 1'700'000'100);
+    Order company = makeOrder(2, QString(), 1'700'000'200);
+    company.company = QStringLiteral("Işık \"Foto\" Ltd.");
+    company.manualPrice = 0;
+    company.state = OrderState::uncertain;
+    Order photoless = makeOrder(3, QString(), 1'700'000'300);
+    photoless.photos.clear();
+    photoless.priced = true;
+    photoless.sale = 12.5;
+    Order many = makeOrder(4, QStringLiteral("Şule"), 1'700'000'400);
+    many.photos.append(many.photos.first());
+    many.photos.last().originalName = QStringLiteral("ikinci.jpg");
+    many.photos.last().copies = -3;
+    many.created = QDateTime::fromMSecsSinceEpoch(1'700'000'400'123LL, QTimeZone::utc());
+    for (const Order& o : {plain, company, photoless, many})
+        db->save(o);
+    {
+        Raw raw(path);
+        raw.exec("INSERT INTO orders VALUES('0000000009', 2000000000, 'draft', 0, 0, X'7B7B')");
+    }
+    for (const char* text : {"", "10x15", "ayşe", "ışık foto", "0000000003", "ikinci", "yok"}) {
+        SCOPED_TRACE(text);
+        QList<ArchiveRow> expected;
+        for (const Order& o : db->search(QString::fromUtf8(text), 3))
+            expected.append(rowOf(o));
+        EXPECT_EQ(db->searchRows(QString::fromUtf8(text), 3), expected);
+    }
+    EXPECT_EQ(rowOf(company).displayName(), company.displayName());
+    EXPECT_EQ(rowOf(photoless).displayName(), QStringLiteral("0000000003"));
+    EXPECT_EQ(rowOf(makeOrder(5, QString())).displayName(), QStringLiteral("IMG_0001.JPG"));
+}
+
 TEST_F(ArchiveDBTest, UndecodableSnapshotIsLeftOut)
 {
     db->save(makeOrder(1, QStringLiteral("Sağlam")));
