@@ -18,15 +18,15 @@ int ArchiveListModel::rowCount(const QModelIndex& parent) const
 
 QString ArchiveListModel::thumbnailPath(int row) const
 {
-    const Order& o = m_orders.at(row);
-    return o.photos.isEmpty() ? QString() : m_storage.assetURL(o.photos.first().asset);
+    const ArchiveRow& o = m_orders.at(row);
+    return o.firstAsset.isEmpty() ? QString() : m_storage.assetURL(o.firstAsset);
 }
 
 QVariant ArchiveListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Order& o = m_orders.at(index.row());
+    const ArchiveRow& o = m_orders.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return ArchiveTexts::firstLine(o);
@@ -53,7 +53,7 @@ QVariant ArchiveListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-void ArchiveListModel::setOrders(const QList<Order>& orders)
+void ArchiveListModel::setRows(const QList<ArchiveRow>& orders)
 {
     bool sameRows = orders.size() == m_orders.size();
     for (qsizetype i = 0; sameRows && i < orders.size(); ++i)

@@ -1,11 +1,11 @@
 #pragma once
 
-// The rows of the archive window: the orders of the last search, keyed by
-// id, with their two text lines, state, thumbnail and whether each is the
+// The rows of the archive window: the orders of the last search as list
+// rows, keyed by id, with their two text lines, state, thumbnail and whether each is the
 // selected one. A reload with the same orders in the same order changes
 // the rows in place, so the list keeps its scroll position.
 
-#include "model/Order.h"
+#include "store/ArchiveRow.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -34,8 +34,8 @@ public:
     // thumbnail once made (asked for when first wanted).
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    void setOrders(const QList<Order>& orders);
-    const QList<Order>& orders() const { return m_orders; }
+    void setRows(const QList<ArchiveRow>& rows);
+    const QList<ArchiveRow>& rows() const { return m_orders; }
     // The row of the order with that id, or -1.
     int rowOf(const QString& id) const;
 
@@ -49,7 +49,7 @@ private:
 
     const Storage& m_storage;
     ThumbnailLoader& m_thumbnails;
-    QList<Order> m_orders;
+    QList<ArchiveRow> m_orders;
     std::optional<QString> m_selected;
     bool m_pricing = false;
     QString m_currency;

@@ -11,25 +11,28 @@ const QString kDot = QStringLiteral(" · ");
 
 QString orDash(const QString& s) { return s.isEmpty() ? QStringLiteral("—") : s; }
 
+QString sale(bool hasPrice, double amount, const QString& currency)
+{
+    return hasPrice ? fmtMoney(amount, currency) : QStringLiteral("fiyatsız");
+}
+
 } // namespace
 
 namespace ArchiveTexts {
 
-QString firstLine(const Order& order) { return order.id + kDot + order.displayName(); }
+QString firstLine(const ArchiveRow& row) { return row.id + kDot + row.displayName(); }
 
 QString saleText(const Order& order, const QString& currency)
 {
-    if (order.priced || order.manualPrice)
-        return fmtMoney(order.sale, currency);
-    return QStringLiteral("fiyatsız");
+    return sale(order.priced || order.manualPrice.has_value(), order.sale, currency);
 }
 
-QString secondLine(const Order& order, bool pricing, const QString& currency)
+QString secondLine(const ArchiveRow& row, bool pricing, const QString& currency)
 {
-    QString s = trDate(order.created) + kDot + order.preset.name + kDot + QString::number(order.totalSheets())
+    QString s = trDate(row.created) + kDot + row.presetName + kDot + QString::number(row.sheets)
                 + QStringLiteral(" baskı");
     if (pricing)
-        s += kDot + saleText(order, currency);
+        s += kDot + sale(row.hasPrice, row.sale, currency);
     return s;
 }
 

@@ -4,6 +4,7 @@
 // pricing switch alone, so they are checked without any widget.
 
 #include "model/Order.h"
+#include "store/ArchiveRow.h"
 
 #include <QList>
 #include <QString>
@@ -14,9 +15,9 @@ class Storage;
 namespace ArchiveTexts {
 
 // "<id> · <display name>"
-QString firstLine(const Order& order);
+QString firstLine(const ArchiveRow& row);
 // "<created> · <preset> · <n> baskı", with " · <sale or fiyatsız>" when pricing.
-QString secondLine(const Order& order, bool pricing, const QString& currency);
+QString secondLine(const ArchiveRow& row, bool pricing, const QString& currency);
 // The sale of a priced order (or one with a manual price), else "fiyatsız".
 QString saleText(const Order& order, const QString& currency);
 // "<results> sonuç / <total> kayıt"

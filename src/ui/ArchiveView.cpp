@@ -114,8 +114,8 @@ ArchiveView::ArchiveView(AppState& state, QWidget* parent) : QWidget(parent), m_
     });
     connect(m_preview, &ArchivePreview::previousClicked, this, [this] { showPhoto(std::max(m_photoIndex - 1, 0)); });
     connect(m_preview, &ArchivePreview::nextClicked, this, [this] {
-        if (const std::optional<Order> o = selectedOrder())
-            showPhoto(std::min(m_photoIndex + 1, int(o->photos.size()) - 1));
+        if (m_order)
+            showPhoto(std::max(0, std::min(m_photoIndex + 1, int(m_order->photos.size()) - 1)));
     });
     connect(m_previewButton, &QPushButton::clicked, this, [this] { openEditor(true); });
     connect(m_detailsButton, &QPushButton::clicked, this, &ArchiveView::openSheet);
@@ -134,25 +134,30 @@ ArchiveView::ArchiveView(AppState& state, QWidget* parent) : QWidget(parent), m_
 
 void ArchiveView::load()
 {
-    QList<Order> found;
+    QList<ArchiveRow> found;
     std::optional<QString> failure;
     try {
-        found = m_state.storage().db().search(m_search->text(), kLimit);
+        found = m_state.storage().db().searchRows(m_search->text(), kLimit);
     } catch (const std::exception& e) {
         failure = errorText(e);
     }
     const qint64 total = m_state.storage().db().count();
-    m_model->setOrders(found);
+    m_model->setRows(found);
     m_count->setText(failure ? ArchiveTexts::searchFailed(*failure) : ArchiveTexts::countText(found.size(), total));
+    readSelected();
     refresh();
 }
 
-std::optional<Order> ArchiveView::selectedOrder() const
+void ArchiveView::readSelected()
 {
-    if (!m_selected)
-        return std::nullopt;
-    const int row = m_model->rowOf(*m_selected);
-    return row >= 0 ? std::optional<Order>(m_model->orders().at(row)) : std::nullopt;
+    m_order.reset();
+    if (!m_selected || m_model->rowOf(*m_selected) < 0)
+        return;
+    try {
+        m_order = m_state.storage().db().order(*m_selected);
+    } catch (const std::exception&) {
+        // shown as not found; the next load reads it again
+    }
 }
 
 void ArchiveView::select(const QString& id)
@@ -162,6 +167,7 @@ void ArchiveView::select(const QString& id)
     m_selected = id;
     m_photoIndex = 0;
     m_model->setSelected(m_selected);
+    readSelected();
     refresh();
 }
 

@@ -37,7 +37,7 @@ public:
 
     const std::optional<QString>& selected() const { return m_selected; }
     // The selected order when the last load found it.
-    std::optional<Order> selectedOrder() const;
+    const std::optional<Order>& selectedOrder() const { return m_order; }
     int photoIndex() const { return m_photoIndex; }
 
     QLineEdit* searchField() const { return m_search; }
@@ -56,6 +56,8 @@ public:
 
 private:
     void refresh();
+    // Reads the selected order whole when the list shows it.
+    void readSelected();
     void showPhoto(int index);
     void openEditor(bool verify);
     void openSheet();
@@ -76,4 +78,5 @@ private:
 
     std::optional<QString> m_selected;
     int m_photoIndex = 0;
+    std::optional<Order> m_order; // the selected order, read when the list shows it
 };

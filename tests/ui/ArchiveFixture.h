@@ -78,7 +78,7 @@ protected:
     static QStringList listed(const ArchiveView& view)
     {
         QStringList ids;
-        for (const Order& o : view.model()->orders())
+        for (const ArchiveRow& o : view.model()->rows())
             ids.append(o.id);
         return ids;
     }

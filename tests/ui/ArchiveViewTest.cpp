@@ -325,7 +325,7 @@ TEST_F(ArchiveViewTest, AReprintIsStoredListedFirstAndOpenedOnItsVerifyGrid)
     QTest::mouseClick(view.reprintButton(), Qt::LeftButton);
     EXPECT_TRUE(dialogs.isEmpty());
     ASSERT_EQ(view.model()->rowCount(), 2);
-    const Order draft = view.model()->orders().first();
+    const Order draft = *appState().storage().db().order(view.model()->rows().first().id);
     EXPECT_EQ(draft.reprintOf, o.id);
     EXPECT_EQ(draft.state, OrderState::draft);
     EXPECT_EQ(appState().storage().db().order(draft.id)->reprintOf, o.id);
