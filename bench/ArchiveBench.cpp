@@ -1,6 +1,7 @@
 // The archive at the size of a busy shop's history: 100 000 orders.
-// Measures one save (new and changed order), a two-word prefix search and the
-// start-up listing of active and recent orders.
+// Measures one save (new and changed order), a two-word prefix search (whole
+// orders, and the list rows the archive window shows) and the start-up
+// listing of active and recent orders.
 #include "ArchiveGenerator.h"
 #include "store/ArchiveDB.h"
 
@@ -73,6 +74,19 @@ void BM_SearchTwoWordPrefix(benchmark::State& state)
     state.counters["found"] = double(found);
 }
 
+// The same search as the archive window's list makes it: rows only.
+void BM_SearchRowsTwoWordPrefix(benchmark::State& state)
+{
+    Archive& a = archive();
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const QList<ArchiveRow> rows = a.db->searchRows(QStringLiteral("ayş yıl"), 200);
+        found = rows.size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = double(found);
+}
+
 void BM_ActiveAndRecent(benchmark::State& state)
 {
     Archive& a = archive();
@@ -90,6 +104,7 @@ void BM_ActiveAndRecent(benchmark::State& state)
 BENCHMARK(BM_SaveNewOrder)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveChangedOrder)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchTwoWordPrefix)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchRowsTwoWordPrefix)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ActiveAndRecent)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();
