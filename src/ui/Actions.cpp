@@ -7,6 +7,7 @@
 #include "app/SimPrinter.h"
 #include "render/ICC.h"
 #include "ui/AboutView.h"
+#include "ui/ArchiveView.h"
 #include "ui/BackupView.h"
 #include "ui/BasicSettingsView.h"
 #include "ui/CorrectionLibraryWindow.h"
@@ -153,7 +154,11 @@ void correction(AppState& state, OrderDraft& draft, int index)
                   key, nullptr, emptyView);
 }
 
-void archive(AppState&) { fixedWindow(QStringLiteral("archive"), QStringLiteral("Arşiv / Taslaklar"), {1100, 700}, QSize(900, 560)); }
+void archive(AppState& state)
+{
+    Windows::make(QStringLiteral("Arşiv / Taslaklar"), QSize(1100, 700), QSize(900, 560), QStringLiteral("archive"),
+                  nullptr, [&state] { return new ArchiveView(state); });
+}
 void presets(AppState& state)
 {
     Windows::make(QStringLiteral("Edit Preset List"), {1240, 900}, QSize(1180, 820), QStringLiteral("presets"), nullptr,
