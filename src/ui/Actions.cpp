@@ -42,11 +42,6 @@ QSettings userDefaults() { return QSettings(QStringLiteral("Kirimat"), QStringLi
 // The view of a window whose contents another part of the program supplies.
 QWidget* emptyView() { return new QWidget; }
 
-void fixedWindow(const QString& key, const QString& title, QSize size, std::optional<QSize> min = std::nullopt)
-{
-    Windows::make(title, size, min, key, nullptr, emptyView);
-}
-
 QStringList chooseFiles(const QString& title, const QString& folder, const QString& filter, bool several)
 {
     if (Actions::hooks().chooseFiles)
