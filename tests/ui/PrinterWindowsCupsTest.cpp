@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -41,9 +42,10 @@ protected:
 
     void TearDown() override
     {
-        if (CupsHarness::running()) {
-            CupsHarness::ctl({"cupsd-thaw"});
-            CupsHarness::ctl({"cupsd-start"});
+        // A test that stopped or froze cupsd must not take the server from
+        // the tests after it (a stopped one is no longer "running").
+        if (QFileInfo::exists(CupsHarness::base() + QStringLiteral("/etc"))) {
+            CupsHarness::ctl({CupsHarness::running() ? "cupsd-thaw" : "cupsd-start"});
             CupsHarness::ctl({"state", rollQueue, "ready"});
         }
         PrinterWindowsFixture::TearDown();
