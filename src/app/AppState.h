@@ -183,6 +183,12 @@ public:
     // Throws AppError when the settings could not be written.
     void logMaintenance(const QString& text);
 
+    // ---- order editor -----------------------------------------------------
+    // Photo files in the order they join an order: by file name (digit runs
+    // by value, case ignored) when the settings sort by name, else as given.
+    // Any thread.
+    QStringList draftOrder(const QStringList& files) const;
+
     // ---- print queue ------------------------------------------------------
     // The heartbeat: printer refresh, job polling, then dispatch.
     void tick();
@@ -290,8 +296,6 @@ private:
         QString name;
         QSize size;
     };
-    // In the operator's order of names when sorting is on. Any thread.
-    QStringList draftOrder(const QStringList& files) const;
     ImportedPhoto importPhoto(const QString& path) const;
     // A priced draft numbered `id` holding the imported photos.
     Order draftOf(const QString& id, const QList<ImportedPhoto>& photos, const std::optional<Preset>& preset,

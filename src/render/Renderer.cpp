@@ -4,6 +4,7 @@
 #include "render/AutoEnhance.h"
 #include "render/FaceDetector.h"
 #include "render/Filters.h"
+#include "render/SourceCache.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -195,6 +196,12 @@ VImage fullImage(const QString& path)
 
 } // namespace
 
+SourceCache& Renderer::sourceCache() const
+{
+    static SourceCache cache;
+    return cache;
+}
+
 VImage Renderer::load(const QString& path, std::optional<double> maxPixels) const
 {
     const QSize size = decodableSize(path);
@@ -203,6 +210,12 @@ VImage Renderer::load(const QString& path, std::optional<double> maxPixels) cons
     if (maxPixels && longSide > *maxPixels) {
         const double limit = std::trunc(*maxPixels);
         if (limit >= 1 && limit < INT_MAX) {
+            // Previews keep their decoded source: a changed correction must
+            // not decode the photo again.
+            const QString cacheKey = limit <= SourceCache::kMaxSide ? SourceCache::key(path, int(limit)) : QString();
+            if (!cacheKey.isEmpty())
+                if (std::optional<VImage> cached = sourceCache().find(cacheKey))
+                    return toLinear(*cached);
             try {
                 // Shrink-on-load where the format offers it, orientation applied.
                 const VImage thumb = VImage::thumbnail_source(
@@ -211,7 +224,10 @@ VImage Renderer::load(const QString& path, std::optional<double> maxPixels) cons
                         ->set("height", int(limit))
                         ->set("size", VIPS_SIZE_DOWN)
                         ->set("fail_on", VIPS_FAIL_ON_ERROR));
-                return toLinear(thumb.copy_memory());
+                const VImage decoded = thumb.copy_memory();
+                if (!cacheKey.isEmpty())
+                    sourceCache().insert(cacheKey, decoded);
+                return toLinear(decoded);
             } catch (const vips::VError&) {
                 // fall back to the full image
             }

@@ -26,6 +26,7 @@ struct PhotoItem;
 struct Preset;
 struct PrintGeometry;
 class Storage;
+class SourceCache;
 class ThumbnailCache;
 
 class Renderer {
@@ -112,6 +113,8 @@ public:
     // applied, cached by path and size; nothing when the file cannot be read.
     std::optional<QImage> thumbnail(const QString& path, int max = 320) const;
     ThumbnailCache& thumbCache() const;
+    // The decoded sources of reduced loads up to SourceCache::kMaxSide.
+    SourceCache& sourceCache() const;
 
     // Writes the order as a print PDF at `to`, one page per copy at printDPI,
     // and returns the page count. `isCancelled` is asked before each photo

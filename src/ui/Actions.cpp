@@ -13,6 +13,7 @@
 #include "ui/HelpView.h"
 #include "ui/ICCView.h"
 #include "ui/MaintenanceView.h"
+#include "ui/OrderEditorView.h"
 #include "ui/PapersView.h"
 #include "ui/PresetEditorWindow.h"
 #include "ui/PrinterStatusView.h"
@@ -124,7 +125,6 @@ void newOrder(AppState& state)
 
 void editor(AppState& state, const Order& order, bool verify)
 {
-    Q_UNUSED(state);
     const QString key = QStringLiteral("editor-") + order.id;
     if (Windows::raise(key))
         return;
@@ -132,7 +132,8 @@ void editor(AppState& state, const Order& order, bool verify)
     drafts().insert(key, draft);
     QWidget* window = Windows::make(
         QStringLiteral("New Order / Verify — ") + order.id, QSize(1200, 820), QSize(1080, 720), key,
-        [key] { drafts().remove(key); }, emptyView);
+        [key] { drafts().remove(key); },
+        [&state, draft, key] { return new OrderEditorView(state, *draft, [key] { Windows::close(key); }); });
     // The draft lives as long as its editor window.
     draft->setParent(window);
 }

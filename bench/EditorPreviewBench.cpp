@@ -1,0 +1,216 @@
+// The order editor's previews with camera photos (6000 × 4000 JPEG):
+// - a tile or page preview after a slider change, its source already decoded
+//   (the preview cache misses, the decoded-source cache hits);
+// - the first preview of a photo just added (nothing cached);
+// - the photo list of 40 new photos filling its thumbnails in the
+//   background, with the longest stall of the main thread meanwhile.
+//
+// Photos are generated once into the temporary folder (kirimat-bench) and
+// reused by later runs. Run: build/bench/bench_EditorPreviewBench
+#include <vips/vips8>
+
+#include "app/OrderDraft.h"
+#include "app/PreviewCache.h"
+#include "app/PreviewRender.h"
+#include "render/Renderer.h"
+#include "render/SourceCache.h"
+#include "render/ThumbnailCache.h"
+#include "store/Storage.h"
+#include "ui/PhotoListSection.h"
+#include "ui/PhotoTableModel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using vips::VImage;
+
+namespace {
+
+QString cacheDir()
+{
+    const QString dir = QDir::tempPath() + QStringLiteral("/kirimat-bench");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Smooth gradients under fine grain: a camera file's entropy.
+VImage cameraPicture(int w, int h, int seed)
+{
+    const VImage xy = VImage::xyz(w, h).cast(VIPS_FORMAT_FLOAT);
+    const VImage r = xy[0] * (170.0 / w) + 40 + 3 * (seed % 7);
+    const VImage g = xy[1] * (150.0 / h) + 50;
+    const VImage b = (xy[0] + xy[1]) * (130.0 / (w + h)) + 60 + 5 * (seed % 5);
+    auto grainOf = [&](int s) {
+        return VImage::gaussnoise(w, h, VImage::option()->set("sigma", 16.0)->set("mean", 0.0)->set("seed", s));
+    };
+    const VImage noise =
+        VImage::bandjoin({grainOf(seed), grainOf(seed + 1000), grainOf(seed + 2000)}).gaussblur(0.7);
+    return (VImage::bandjoin({r, g, b}) + noise)
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+// Named as the render benchmark names its photos, so both share them.
+QString cameraFile(int i)
+{
+    const QString path = cacheDir() + QStringLiteral("/camera-6000x4000-%1.jpg").arg(i);
+    if (!QFileInfo::exists(path)) {
+        const QString part = path + QStringLiteral(".part");
+        cameraPicture(6000, 4000, i + 1).jpegsave(part.toUtf8().constData(), VImage::option()->set("Q", 92));
+        QFile::rename(part, path);
+    }
+    return path;
+}
+
+struct Archive {
+    QTemporaryDir dir;
+    std::unique_ptr<Storage> storage = std::make_unique<Storage>(dir.filePath(QStringLiteral("arsiv")));
+
+    PhotoItem photo(int i)
+    {
+        const QString file = cameraFile(i);
+        const QSize size = Renderer::imageSize(file).value_or(QSize());
+        return PhotoItem{.asset = storage->importAsset(file),
+                         .originalName = QFileInfo(file).fileName(),
+                         .pixelWidth = size.width(),
+                         .pixelHeight = size.height()};
+    }
+};
+
+Archive& archive()
+{
+    static Archive a;
+    return a;
+}
+
+// One preview, waited for on the main thread; its time from the request.
+double previewSeconds(const PreviewRequest& request)
+{
+    bool done = false;
+    bool failed = false;
+    QObject context;
+    QElapsedTimer t;
+    t.start();
+    renderPreview(*archive().storage, request, &context, [&](const PreviewResult& r) {
+        done = true;
+        failed = !r.image;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (failed)
+        qFatal("preview failed");
+    return t.nsecsElapsed() / 1e9;
+}
+
+PreviewRequest requestFor(const PhotoItem& photo, double dpi)
+{
+    PreviewRequest r;
+    r.photo = photo;
+    r.preset = Preset{1, QStringLiteral("10x15"), 102, 152};
+    r.roll = 152;
+    r.dpi = dpi;
+    return r;
+}
+
+// Slider moves on a photo whose source is decoded: 110 dpi is a verify
+// tile, 90 dpi the correction window's page.
+void BM_PreviewAfterSlider(benchmark::State& state)
+{
+    PreviewRequest r = requestFor(archive().photo(0), double(state.range(0)));
+    r.photo.adjustments.isAuto = true;
+    previewSeconds(r); // decodes the source once
+    for (auto _ : state) {
+        r.photo.adjustments.brightness += 0.01;
+        state.SetIterationTime(previewSeconds(r));
+    }
+    state.SetLabel(state.range(0) == 110 ? "verify tile, automatic colour on" : "correction page, automatic colour on");
+}
+
+// A photo just added: nothing decoded, nothing cached.
+void BM_FirstPreview(benchmark::State& state)
+{
+    const PreviewRequest r = requestFor(archive().photo(1), 110);
+    for (auto _ : state) {
+        PreviewCache::shared().clear();
+        Renderer::shared().sourceCache().clear();
+        state.SetIterationTime(previewSeconds(r));
+    }
+}
+
+// The photo list of an order that just got 40 photos: every row asks for its
+// thumbnail; the longest gap between two turns of the main loop is the
+// longest stall the operator could feel.
+void BM_ThumbnailFill(benchmark::State& state)
+{
+    Order order{.id = QStringLiteral("0000000001"), .preset = Preset{1, QStringLiteral("10x15"), 102, 152}};
+    for (int i = 0; i < 40; ++i)
+        order.photos.append(archive().photo(i));
+    {
+        // The process's first window loads fonts and the style: not the list's cost.
+        Order one = order;
+        one.photos.resize(1);
+        OrderDraft warm(one, false);
+        PhotoListSection list(warm, *archive().storage);
+        list.show();
+        QCoreApplication::processEvents();
+        while (list.model()->loading() > 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    double longest = 0;
+    double firstPaint = 0;
+    for (auto _ : state) {
+        Renderer::shared().thumbCache().clear();
+        OrderDraft draft(order, false);
+        PhotoListSection list(draft, *archive().storage);
+        list.resize(800, 2400);
+        PhotoTableModel* model = list.model();
+        QElapsedTimer total;
+        total.start();
+        for (int row = 0; row < model->rowCount(); ++row)
+            model->data(model->index(row, PhotoTableModel::thumbnail), Qt::DecorationRole);
+        list.show();
+        // The first turn lays out and paints the new list with its 40 rows
+        // of controls; the turns after it only take thumbnails in.
+        QElapsedTimer gap;
+        gap.start();
+        QCoreApplication::processEvents();
+        firstPaint = gap.nsecsElapsed() / 1e6;
+        gap.restart();
+        longest = 0;
+        while (model->loading() > 0) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            longest = std::max(longest, gap.nsecsElapsed() / 1e6);
+            gap.restart();
+        }
+        state.SetIterationTime(total.nsecsElapsed() / 1e9);
+    }
+    state.counters["first_paint_ms"] = firstPaint;
+    state.counters["longest_stall_ms"] = longest;
+}
+
+} // namespace
+
+BENCHMARK(BM_PreviewAfterSlider)->Arg(110)->Arg(90)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPreview)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThumbnailFill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    archive().storage.reset();
+    return 0;
+}

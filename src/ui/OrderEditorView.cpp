@@ -1,0 +1,317 @@
+#include "ui/OrderEditorView.h"
+
+#include "app/AppState.h"
+#include "app/EditorText.h"
+#include "app/OrderDraft.h"
+#include "model/AppError.h"
+#include "render/Renderer.h"
+#include "ui/Actions.h"
+#include "ui/CorrInfo.h"
+#include "ui/EditorBottomBar.h"
+#include "ui/OrderSettingsPage.h"
+#include "ui/PhotoListSection.h"
+#include "ui/RoundButton.h"
+#include "ui/T.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QThreadPool>
+#include <QUuid>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace {
+
+const QString kAddFailed = QStringLiteral("Fotoğraf eklenemedi");
+const QString kOrder = QStringLiteral("Order");
+
+QLabel* text(double size, QWidget* parent, T::Weight weight = T::Weight::regular)
+{
+    auto* l = new QLabel(parent);
+    l->setFont(T::font(size, weight));
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+// Runs `work` on a pool thread and `then` with its result on the main
+// thread while `context` lives.
+template <typename R>
+void inBackground(QObject* context, std::function<R()> work, std::function<void(const R&)> then)
+{
+    const QPointer<QObject> guard(context);
+    QObject* home = QCoreApplication::instance();
+    (void)QtConcurrent::run(QThreadPool::globalInstance(), [work = std::move(work), then = std::move(then), guard, home] {
+        R result = work();
+        QMetaObject::invokeMethod(
+            home,
+            [guard, then, result = std::move(result)] {
+                if (guard)
+                    then(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace
+
+OrderEditorView::OrderEditorView(AppState& state, OrderDraft& draft, std::function<void()> close, QWidget* parent)
+    : QWidget(parent), m_state(state), m_draft(draft), m_close(std::move(close))
+{
+    setAcceptDrops(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(8);
+
+    auto* header = new QWidget(this);
+    header->setFixedHeight(28);
+    header->setAutoFillBackground(true);
+    QPalette hp = header->palette();
+    hp.setColor(QPalette::Window, T::group);
+    header->setPalette(hp);
+    auto* hrow = new QHBoxLayout(header);
+    hrow->setContentsMargins(8, 0, 8, 0);
+    m_title = text(13, header);
+    m_id = text(12, header);
+    m_summary = text(12, header);
+    hrow->addWidget(m_title);
+    hrow->addStretch(1);
+    hrow->addWidget(m_id);
+    hrow->addStretch(1);
+    hrow->addWidget(m_summary);
+    column->addWidget(header);
+
+    m_pages = new QStackedWidget(this);
+    m_settings = new OrderSettingsPage(state, draft, m_pages);
+    m_verify = new QWidget(m_pages);
+    m_pages->addWidget(m_settings);
+    m_pages->addWidget(m_verify);
+    column->addWidget(m_pages, 1);
+    // Text fields would take a dropped file's name as text.
+    for (QLineEdit* field : m_settings->findChildren<QLineEdit*>())
+        field->setAcceptDrops(false);
+
+    auto* strip = new QHBoxLayout;
+    strip->setSpacing(10);
+    m_info = new CorrInfo(state, draft, this);
+    strip->addWidget(m_info, 1);
+    auto* side = new QVBoxLayout;
+    side->setSpacing(4);
+    m_counter = text(12, this, T::Weight::medium);
+    m_counter->setFixedSize(58, 18);
+    m_counter->setAlignment(Qt::AlignCenter);
+    m_counter->setAutoFillBackground(true);
+    QPalette cp = m_counter->palette();
+    cp.setColor(QPalette::Window, T::navy);
+    cp.setColor(QPalette::WindowText, Qt::white);
+    m_counter->setPalette(cp);
+    m_confirm = new RoundButton(QStringLiteral("Confirm"), T::navy, 70, this);
+    side->addWidget(m_counter, 0, Qt::AlignHCenter);
+    side->addWidget(m_confirm, 0, Qt::AlignHCenter);
+    strip->addLayout(side);
+    column->addLayout(strip);
+
+    m_bar = new EditorBottomBar(this);
+    column->addWidget(m_bar);
+
+    connect(m_confirm, &RoundButton::clicked, this, &OrderEditorView::confirm);
+    connect(m_bar->closeButton(), &QPushButton::clicked, this, [this] { m_close(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { m_close(); });
+    connect(m_bar->helpButton(), &QPushButton::clicked, this, [this] { Actions::help(m_state); });
+    connect(m_bar->saveButton(), &QPushButton::clicked, this, &OrderEditorView::saveDraft);
+    connect(m_bar->settingsButton(), &QPushButton::clicked, this, [this] { m_draft.setVerify(false); });
+    connect(m_bar->verifyButton(), &QPushButton::clicked, this, [this] {
+        m_draft.setVerify(true);
+        setPage(0);
+    });
+    connect(m_bar->registerButton(), &QPushButton::clicked, this, &OrderEditorView::registerPhotos);
+    connect(m_bar, &EditorBottomBar::perPageChosen, this, &OrderEditorView::setPerPage);
+    connect(m_bar->previousButton(), &QPushButton::clicked, this, [this] { setPage(std::max<qint64>(m_page - 1, 0)); });
+    connect(m_bar->nextButton(), &QPushButton::clicked, this,
+            [this] { setPage(std::min(m_page + 1, pageCount() - 1)); });
+    connect(m_bar->autoOnButton(), &QPushButton::clicked, this, [this] { m_draft.setAutoForAll(true); });
+    connect(m_bar->autoOffButton(), &QPushButton::clicked, this, [this] { m_draft.setAutoForAll(false); });
+    connect(m_bar->applyAllButton(), &QPushButton::clicked, this, [this] { m_draft.applyFirstColorToAll(); });
+    connect(m_settings->photos(), &PhotoListSection::registerRequested, this, &OrderEditorView::registerPhotos);
+
+    connect(&draft, &OrderDraft::orderChanged, this, &OrderEditorView::refresh);
+    connect(&draft, &OrderDraft::verifyChanged, this, &OrderEditorView::refresh);
+    refresh();
+}
+
+bool OrderEditorView::editable() const { return EditorText::editable(m_draft.order().state); }
+
+qint64 OrderEditorView::pageCount() const { return EditorText::pageCount(m_draft.order().photos.size(), m_perPage); }
+
+void OrderEditorView::setPage(qint64 page)
+{
+    m_page = page;
+    refresh();
+}
+
+void OrderEditorView::setPerPage(qint64 perPage)
+{
+    m_perPage = perPage;
+    m_page = 0;
+    refresh();
+}
+
+void OrderEditorView::refresh()
+{
+    const Order& o = m_draft.order();
+    const bool verify = m_draft.verify();
+    const bool canEdit = editable();
+    m_title->setText(verify ? QStringLiteral("Verify Image") : QStringLiteral("New Order / Edit Order"));
+    m_id->setText(o.id);
+    m_summary->setText(EditorText::summary(o));
+    m_pages->setCurrentWidget(verify ? m_verify : static_cast<QWidget*>(m_settings));
+    m_settings->setEnabled(canEdit);
+    m_counter->setText(EditorText::pageCounter(m_page, pageCount()));
+    m_confirm->setEnabled(canEdit && !o.photos.isEmpty());
+    m_bar->setView(EditorBottomBar::View{.verify = verify,
+                                      .editable = canEdit,
+                                      .hasPhotos = !o.photos.isEmpty(),
+                                      .page = m_page,
+                                      .pageCount = pageCount(),
+                                      .perPage = m_perPage});
+}
+
+void OrderEditorView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_perPage = m_state.settings().verifyGrid;
+    refresh();
+}
+
+void OrderEditorView::confirm()
+{
+    try {
+        m_state.confirm(m_draft.order());
+    } catch (const std::exception& e) {
+        Actions::alert(kOrder, errorText(e));
+        return;
+    }
+    m_close();
+}
+
+void OrderEditorView::saveDraft()
+{
+    try {
+        m_state.saveDraft(m_draft.order());
+    } catch (const std::exception& e) {
+        Actions::alert(kOrder, errorText(e));
+        return;
+    }
+    m_close();
+}
+
+void OrderEditorView::registerPhotos()
+{
+    const QStringList files = Actions::photoPanel(QStringLiteral("Siparişe eklenecek fotoğrafları seçin (Register Image)"));
+    if (!files.isEmpty())
+        add(files);
+}
+
+void OrderEditorView::add(const QStringList& files)
+{
+    importOrdered(m_state.draftOrder(files));
+}
+
+void OrderEditorView::importOrdered(const QStringList& ordered)
+{
+    if (ordered.isEmpty())
+        return;
+    ++m_importing;
+    const Storage* storage = &m_state.storage();
+    inBackground<OrderDraft::Incoming>(
+        this, [ordered, storage] { return OrderDraft::importFiles(ordered, *storage); },
+        [this](const OrderDraft::Incoming& incoming) {
+            --m_importing;
+            try {
+                m_draft.append(incoming, m_state);
+            } catch (const std::exception& e) {
+                Actions::alert(kAddFailed, errorText(e));
+            }
+        });
+}
+
+QString OrderEditorView::dropFolder() { return QDir::temp().filePath(QStringLiteral("krm-surukle")); }
+
+bool OrderEditorView::takesDrop(const QMimeData* mime) const
+{
+    if (!editable() || !mime)
+        return false;
+    if (mime->hasImage())
+        return true;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            return true;
+    return false;
+}
+
+void OrderEditorView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (takesDrop(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void OrderEditorView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (takesDrop(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void OrderEditorView::dropEvent(QDropEvent* event)
+{
+    const QMimeData* mime = event->mimeData();
+    if (!takesDrop(mime)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    QStringList files;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    std::optional<QImage> image;
+    if (files.isEmpty() && mime->hasImage())
+        image = qvariant_cast<QImage>(mime->imageData());
+    ++m_importing;
+    inBackground<QStringList>(
+        this,
+        [files, image] {
+            QStringList readable;
+            if (image && !image->isNull()) {
+                const QString folder = dropFolder();
+                QDir().mkpath(folder);
+                const QString path = QDir(folder).filePath(
+                    QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
+                if (image->save(path, "PNG"))
+                    readable.append(path);
+            }
+            // Folders, texts and other files are left out without a word.
+            for (const QString& f : files)
+                if (Renderer::imageSize(f))
+                    readable.append(f);
+            return readable;
+        },
+        [this](const QStringList& readable) {
+            --m_importing;
+            if (editable())
+                add(readable);
+        });
+}
