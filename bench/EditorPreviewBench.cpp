@@ -126,13 +126,14 @@ PreviewRequest requestFor(const PhotoItem& photo, double dpi)
 void BM_PreviewAfterSlider(benchmark::State& state)
 {
     PreviewRequest r = requestFor(archive().photo(0), double(state.range(0)));
-    r.photo.adjustments.isAuto = true;
+    r.photo.adjustments.isAuto = state.range(1) != 0;
     previewSeconds(r); // decodes the source once
     for (auto _ : state) {
         r.photo.adjustments.brightness += 0.01;
         state.SetIterationTime(previewSeconds(r));
     }
-    state.SetLabel(state.range(0) == 110 ? "verify tile, automatic colour on" : "correction page, automatic colour on");
+    state.SetLabel(std::string(state.range(0) == 110 ? "verify tile" : "correction page")
+                   + (r.photo.adjustments.isAuto ? ", automatic colour on" : ", automatic colour off"));
 }
 
 // A photo just added: nothing decoded, nothing cached.
@@ -199,7 +200,7 @@ void BM_ThumbnailFill(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PreviewAfterSlider)->Arg(110)->Arg(90)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewAfterSlider)->Args({110, 1})->Args({110, 0})->Args({90, 1})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPreview)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailFill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
+
 const char* const ArchiveDB::schemaScript =
     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;\n"
     "CREATE TABLE IF NOT EXISTS orders(id TEXT PRIMARY KEY, created REAL NOT NULL, state TEXT NOT NULL,\n"
@@ -254,19 +257,138 @@ QString ArchiveDB::matchExpression(const QString& text)
     return terms.join(QStringLiteral(" AND "));
 }
 
-QList<Order> ArchiveDB::search(const QString& text, int limit)
+std::optional<QList<qint64>> ArchiveDB::newestMatches(const QString& match, int limit)
+{
+    std::lock_guard guard(m_lock);
+    sqlite3* db = m_db.get();
+    const auto failed = [this] { return AppError(QStringLiteral("Veritabanı hatası: ") + lastError()); };
+    // Matches stream out of the index by rowid, newest rows last in; a
+    // search row shares its order's rowid.
+    const int window = std::max(limit * 5, 1000);
+    QList<qint64> candidates;
+    {
+        Statement s(db, QStringLiteral("SELECT rowid FROM search WHERE search MATCH ? ORDER BY rowid DESC LIMIT ")
+                            + QString::number(window));
+        bindText(s, 1, match);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            candidates.append(sqlite3_column_int64(s, 0));
+        if (rc != SQLITE_DONE)
+            throw failed();
+    }
+    if (candidates.isEmpty())
+        return candidates;
+    QStringList ids;
+    ids.reserve(candidates.size());
+    for (qint64 id : candidates)
+        ids.append(QString::number(id));
+    QList<qint64> newest;
+    double oldestTaken = 0;
+    {
+        Statement s(db, QStringLiteral("SELECT rowid, created FROM orders WHERE rowid IN (") + ids.join(u',')
+                            + QStringLiteral(") ORDER BY created DESC LIMIT ") + QString::number(limit));
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            newest.append(sqlite3_column_int64(s, 0));
+            oldestTaken = sqlite3_column_double(s, 1);
+        }
+        if (rc != SQLITE_DONE)
+            throw failed();
+    }
+    if (candidates.size() < window)
+        return newest; // every match was a candidate
+    if (newest.size() < limit)
+        return std::nullopt;
+    // The matches left out all have smaller rowids; none of them may be
+    // newer than the last order taken.
+    Statement s(db, QStringLiteral("SELECT created FROM orders WHERE rowid < ? ORDER BY created DESC LIMIT 1"));
+    sqlite3_bind_int64(s, 1, candidates.last());
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW && sqlite3_column_double(s, 0) > oldestTaken)
+        return std::nullopt;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw failed();
+    return newest;
+}
+
+ArchiveDB::Pick ArchiveDB::pick(const QString& text, int limit)
 {
     const QString match = matchExpression(text);
     const QString limitText = QString::number(limit);
     if (match.isEmpty())
-        return rows(QStringLiteral("SELECT snapshot FROM orders ORDER BY created DESC LIMIT ") + limitText, {});
+        return {QStringLiteral("rowid IN (SELECT rowid FROM orders ORDER BY created DESC LIMIT ") + limitText
+                    + QLatin1Char(')'),
+                {}};
+    // A common prefix matches most of the archive: the newest matches are
+    // usually the last ones indexed, which spares ordering all of them.
+    if (const std::optional<QList<qint64>> newest = newestMatches(match, limit)) {
+        QStringList ids;
+        for (qint64 id : *newest)
+            ids.append(QString::number(id));
+        return {QStringLiteral("rowid IN (") + ids.join(u',') + QLatin1Char(')'), {}};
+    }
     // The matches are ordered and cut by their keys before any snapshot is
     // read, so the sort never carries the snapshots of every match.
-    return rows(QStringLiteral("SELECT snapshot FROM orders WHERE rowid IN (SELECT o.rowid FROM orders o "
-                               "JOIN search s ON o.id=s.order_id WHERE search MATCH ? "
-                               "ORDER BY o.created DESC LIMIT ")
-                    + limitText + QStringLiteral(") ORDER BY created DESC"),
-                [&](sqlite3_stmt* s) { bindText(s, 1, match); });
+    return {QStringLiteral("rowid IN (SELECT o.rowid FROM orders o JOIN search s ON o.id=s.order_id "
+                           "WHERE search MATCH ? ORDER BY o.created DESC LIMIT ")
+                + limitText + QLatin1Char(')'),
+            match};
+}
+
+QList<Order> ArchiveDB::search(const QString& text, int limit)
+{
+    std::lock_guard guard(m_lock);
+    const Pick p = pick(text, limit);
+    return rows(QStringLiteral("SELECT snapshot FROM orders WHERE ") + p.where + QStringLiteral(" ORDER BY created DESC"),
+                [&](sqlite3_stmt* s) {
+                    if (!p.match.isEmpty())
+                        bindText(s, 1, p.match);
+                });
+}
+
+QList<ArchiveRow> ArchiveDB::searchRows(const QString& text, int limit)
+{
+    std::lock_guard guard(m_lock);
+    const Pick p = pick(text, limit);
+    // Only the fields of a row are taken out of each snapshot; one that is
+    // no JSON at all is left out, as search leaves it out.
+    Statement s(m_db.get(),
+                QStringLiteral("SELECT id, created, state, sheets, sale, json_extract(j, '$.customer'), "
+                               "json_extract(j, '$.company'), json_extract(j, '$.preset.name'), "
+                               "json_extract(j, '$.priced'), json_extract(j, '$.manualPrice') IS NOT NULL, "
+                               "json_extract(j, '$.photos[0].asset'), json_extract(j, '$.photos[0].originalName') "
+                               "FROM (SELECT id, created, state, sheets, sale, CAST(snapshot AS TEXT) AS j "
+                               "FROM orders WHERE ")
+                    + p.where + QStringLiteral(") WHERE json_valid(j) ORDER BY created DESC"));
+    if (!p.match.isEmpty())
+        bindText(s, 1, p.match);
+    const auto textAt = [&](int column) {
+        const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(s, column)) : QString();
+    };
+    QList<ArchiveRow> out;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const std::optional<OrderState> state = OrderState::fromRawValue(textAt(2));
+        if (!state)
+            continue; // as an undecodable snapshot
+        ArchiveRow r;
+        r.id = textAt(0);
+        r.created = QDateTime::fromMSecsSinceEpoch(qint64(std::round(sqlite3_column_double(s, 1) * 1000.0)), Qt::UTC);
+        r.state = *state;
+        r.sheets = sqlite3_column_int64(s, 3);
+        r.sale = sqlite3_column_double(s, 4);
+        r.customer = textAt(5);
+        r.company = textAt(6);
+        r.presetName = textAt(7);
+        r.hasPrice = sqlite3_column_int(s, 8) != 0 || sqlite3_column_int(s, 9) != 0;
+        r.firstAsset = textAt(10);
+        r.firstName = textAt(11);
+        out.append(r);
+    }
+    if (rc != SQLITE_DONE)
+        throw AppError(QStringLiteral("Veritabanı hatası: ") + lastError());
+    return out;
 }
 
 qint64 ArchiveDB::scalar(const char* sql)

@@ -6,6 +6,7 @@
 
 #include "model/AppError.h"
 #include "model/Order.h"
+#include "store/ArchiveRow.h"
 
 #include <QDateTime>
 #include <QList>
@@ -48,6 +49,8 @@ public:
     // Orders whose search words hold a word beginning with every token of
     // `text` (folded); the newest `limit` orders when the text has no token.
     QList<Order> search(const QString& text, int limit = 200);
+    // The same orders as search, as list rows: only their row fields are read.
+    QList<ArchiveRow> searchRows(const QString& text, int limit = 200);
 
     // Rows of the orders table; 0 on any error (for display).
     qint64 count();
@@ -78,6 +81,17 @@ private:
     using Binder = std::function<void(sqlite3_stmt*)>;
 
     QList<Order> rows(const QString& sql, const Binder& bind, qsizetype* undecodable = nullptr);
+    // The rowids of the `limit` newest orders matching an FTS expression,
+    // newest first, when the newest rows of the index settle it; none when
+    // the full ordering is needed.
+    std::optional<QList<qint64>> newestMatches(const QString& match, int limit);
+    // The condition choosing the orders of a search, and the FTS expression
+    // it binds (empty when it binds none).
+    struct Pick {
+        QString where;
+        QString match;
+    };
+    Pick pick(const QString& text, int limit);
     qint64 scalar(const char* sql);
     QString lastError() const;
 

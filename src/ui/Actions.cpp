@@ -7,6 +7,7 @@
 #include "app/SimPrinter.h"
 #include "render/ICC.h"
 #include "ui/AboutView.h"
+#include "ui/ArchiveView.h"
 #include "ui/BackupView.h"
 #include "ui/BasicSettingsView.h"
 #include "ui/CorrectionLibraryWindow.h"
@@ -40,11 +41,6 @@ QSettings userDefaults() { return QSettings(QStringLiteral("Kirimat"), QStringLi
 
 // The view of a window whose contents another part of the program supplies.
 QWidget* emptyView() { return new QWidget; }
-
-void fixedWindow(const QString& key, const QString& title, QSize size, std::optional<QSize> min = std::nullopt)
-{
-    Windows::make(title, size, min, key, nullptr, emptyView);
-}
 
 QStringList chooseFiles(const QString& title, const QString& folder, const QString& filter, bool several)
 {
@@ -153,7 +149,11 @@ void correction(AppState& state, OrderDraft& draft, int index)
                   key, nullptr, emptyView);
 }
 
-void archive(AppState&) { fixedWindow(QStringLiteral("archive"), QStringLiteral("Arşiv / Taslaklar"), {1100, 700}, QSize(900, 560)); }
+void archive(AppState& state)
+{
+    Windows::make(QStringLiteral("Arşiv / Taslaklar"), QSize(1100, 700), QSize(900, 560), QStringLiteral("archive"),
+                  nullptr, [&state] { return new ArchiveView(state); });
+}
 void presets(AppState& state)
 {
     Windows::make(QStringLiteral("Edit Preset List"), {1240, 900}, QSize(1180, 820), QStringLiteral("presets"), nullptr,

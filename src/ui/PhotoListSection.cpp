@@ -59,6 +59,7 @@ PhotoListSection::PhotoListSection(OrderDraft& draft, const Storage& storage, QW
     header->setAutoFillBackground(true);
     QPalette hp = header->palette();
     hp.setColor(QPalette::Window, T::header);
+    hp.setColor(QPalette::WindowText, T::text); // the frame's line colour is no text colour
     header->setPalette(hp);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(6, 0, 6, 0);
@@ -96,6 +97,7 @@ PhotoListSection::PhotoListSection(OrderDraft& draft, const Storage& storage, QW
     QPalette tp = m_table->palette();
     tp.setColor(QPalette::Base, T::field);
     tp.setColor(QPalette::Text, T::text);
+    tp.setColor(QPalette::WindowText, T::text);
     m_table->setPalette(tp);
     inside->addWidget(m_table, 1);
     column->addWidget(frame, 1);

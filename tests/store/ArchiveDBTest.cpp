@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <thread>
@@ -195,6 +196,43 @@ TEST_F(ArchiveDBTest, TextWithoutTokensListsTheNewest)
     }
 }
 
+// Many matches, saved in date order, against the date order, and with a few
+// old orders re-dated to the newest: the newest `limit` matches every time.
+TEST_F(ArchiveDBTest, ManyMatchesComeNewestFirstWhateverTheOrderTheyWereSavedIn)
+{
+    db->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    constexpr int kOrders = 1500;
+    const auto dateOf = [](int n, int pattern) -> qint64 {
+        switch (pattern) {
+        case 0: return n;                                  // saved oldest first
+        case 1: return kOrders - n;                        // saved newest first
+        default: return n % 97 == 0 ? kOrders + n : n;     // a few old ones re-dated
+        }
+    };
+    for (int pattern = 0; pattern < 3; ++pattern) {
+        SCOPED_TRACE(pattern);
+        db->exec(QStringLiteral("DELETE FROM orders; DELETE FROM search;"));
+        QList<QPair<qint64, QString>> expected; // (date, id) of the orders of "ayşe"
+        for (int n = 1; n <= kOrders; ++n) {
+            const bool ayse = n % 10 != 3;
+            Order o = makeOrder(n, ayse ? QStringLiteral("Ayşe Kaya") : QStringLiteral("Mehmet Kaya"),
+                                1'700'000'000 + dateOf(n, pattern) * 60);
+            db->save(o);
+            if (ayse)
+                expected.append({dateOf(n, pattern), o.id});
+        }
+        std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (int limit : {1, 200, 1400}) {
+            QStringList newest;
+            for (qsizetype i = 0; i < std::min<qsizetype>(limit, expected.size()); ++i)
+                newest.append(expected.at(i).second);
+            EXPECT_EQ(idList(db->search(QStringLiteral("ay"), limit)), newest) << limit;
+        }
+        EXPECT_EQ(db->search(QStringLiteral("mehmet"), 2000).size(), kOrders / 10);
+        EXPECT_TRUE(db->search(QStringLiteral("zeynep")).isEmpty());
+    }
+}
+
 TEST_F(ArchiveDBTest, OperatorTextIsOnlyEverSearchedFor)
 {
     db->save(makeOrder(1, QStringLiteral("Ayşe Yılmaz")));
@@ -257,6 +295,50 @@ TEST_F(ArchiveDBTest, ActiveAndRecentKeepsEveryActiveOrder)
     EXPECT_EQ(db->activeAndRecent().size(), 203);
     EXPECT_EQ(db->all().size(), 503);
     EXPECT_EQ(db->between(at(1'600'000'000), at(1'600'000'002)).size(), 2);
+}
+
+// The list row of an order, as the whole order gives it.
+ArchiveRow rowOf(const Order& o)
+{
+    return ArchiveRow{.id = o.id, .created = o.created, .state = o.state, .customer = o.customer,
+                      .company = o.company, .presetName = o.preset.name, .sheets = o.totalSheets(),
+                      .sale = o.sale, .hasPrice = o.priced || o.manualPrice.has_value(),
+                      .firstAsset = o.photos.isEmpty() ? QString() : o.photos.first().asset,
+                      .firstName = o.photos.isEmpty() ? QString() : o.photos.first().originalName};
+}
+
+TEST_F(ArchiveDBTest, SearchRowsCarryTheRowFieldsOfTheOrdersSearchFinds)
+{
+    Order plain = makeOrder(1, QStringLiteral("Ayşe Yılmaz"), 1'700'000'100);
+    Order company = makeOrder(2, QString(), 1'700'000'200);
+    company.company = QStringLiteral("Işık \"Foto\" Ltd.");
+    company.manualPrice = 0;
+    company.state = OrderState::uncertain;
+    Order photoless = makeOrder(3, QString(), 1'700'000'300);
+    photoless.photos.clear();
+    photoless.priced = true;
+    photoless.sale = 12.5;
+    Order many = makeOrder(4, QStringLiteral("Şule"), 1'700'000'400);
+    many.photos.append(many.photos.first());
+    many.photos.last().originalName = QStringLiteral("ikinci.jpg");
+    many.photos.last().copies = -3;
+    many.created = QDateTime::fromMSecsSinceEpoch(1'700'000'400'123LL, QTimeZone::utc());
+    for (const Order& o : {plain, company, photoless, many})
+        db->save(o);
+    {
+        Raw raw(path);
+        raw.exec("INSERT INTO orders VALUES('0000000009', 2000000000, 'draft', 0, 0, X'7B7B')");
+    }
+    for (const char* text : {"", "10x15", "ayşe", "ışık foto", "0000000003", "ikinci", "yok"}) {
+        SCOPED_TRACE(text);
+        QList<ArchiveRow> expected;
+        for (const Order& o : db->search(QString::fromUtf8(text), 3))
+            expected.append(rowOf(o));
+        EXPECT_EQ(db->searchRows(QString::fromUtf8(text), 3), expected);
+    }
+    EXPECT_EQ(rowOf(company).displayName(), company.displayName());
+    EXPECT_EQ(rowOf(photoless).displayName(), QStringLiteral("0000000003"));
+    EXPECT_EQ(rowOf(makeOrder(5, QString())).displayName(), QStringLiteral("IMG_0001.JPG"));
 }
 
 TEST_F(ArchiveDBTest, UndecodableSnapshotIsLeftOut)
