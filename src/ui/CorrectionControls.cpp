@@ -70,11 +70,11 @@ void CorrectionControls::edit(const std::function<void(Adjustments&)>& change)
 SliderRow* CorrectionControls::addSlider(QWidget* parent, const QString& title, double lower, double upper,
                                          double step, std::function<QString(double)> format,
                                          std::function<double(const Adjustments&)> read,
-                                         std::function<void(Adjustments&, double)> write)
+                                         std::function<void(Adjustments&, double)> write, int labelWidth)
 {
     Binding<double> b{[this, read] { return read(m_a.get()); },
                       [this, write](double v) { edit([&](Adjustments& x) { write(x, v); }); }};
-    auto* row = new SliderRow(title, std::move(b), lower, upper, step, std::move(format), 120, parent);
+    auto* row = new SliderRow(title, std::move(b), lower, upper, step, std::move(format), labelWidth, parent);
     row->setObjectName(title);
     m_sliders.append(row);
     return row;
@@ -159,6 +159,7 @@ QWidget* CorrectionControls::buildTrimming(QWidget* parent)
         w, QStringLiteral("İnce açı"), -15, 15, 0.5, E::degrees, [](const Adjustments& a) { return a.straighten; },
         [](Adjustments& a, double v) { a.straighten = v; }));
     m_rotationLine = label(QString(), 11, w);
+    m_rotationLine->setWordWrap(true);
     column->addWidget(m_rotationLine);
     return w;
 }
@@ -171,24 +172,30 @@ QWidget* CorrectionControls::buildManual(QWidget* parent)
     row->setSpacing(12);
     row->setAlignment(Qt::AlignTop);
 
-    auto* left = new QVBoxLayout;
+    auto* leftBox = new QWidget(w);
+    leftBox->setFixedWidth(118);
+    auto* left = new QVBoxLayout(leftBox);
+    left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(6);
     left->addWidget(addSlider(w, QStringLiteral("Sharpness"), 0, 10, 1, E::whole,
                               [](const Adjustments& a) { return a.sharpness; },
-                              [](Adjustments& a, double v) { a.sharpness = v; }));
+                              [](Adjustments& a, double v) { a.sharpness = v; }, 80));
     left->addWidget(addSlider(w, QStringLiteral("Brightness"), -1, 1, 0.05, E::signedHundreds,
                               [](const Adjustments& a) { return a.brightness; },
-                              [](Adjustments& a, double v) { a.brightness = v; }));
+                              [](Adjustments& a, double v) { a.brightness = v; }, 80));
     left->addWidget(addSlider(w, QStringLiteral("Contrast"), -1, 1, 0.05, E::signedHundreds,
                               [](const Adjustments& a) { return a.contrast; },
-                              [](Adjustments& a, double v) { a.contrast = v; }));
+                              [](Adjustments& a, double v) { a.contrast = v; }, 80));
     left->addWidget(addSlider(w, QStringLiteral("Saturation"), -1, 1, 0.05, E::signedHundreds,
                               [](const Adjustments& a) { return a.saturation; },
-                              [](Adjustments& a, double v) { a.saturation = v; }));
+                              [](Adjustments& a, double v) { a.saturation = v; }, 80));
     left->addStretch(1);
-    row->addLayout(left, 1);
+    row->addWidget(leftBox, 0, Qt::AlignTop);
 
-    auto* right = new QVBoxLayout;
+    auto* rightBox = new QWidget(w);
+    rightBox->setFixedWidth(180);
+    auto* right = new QVBoxLayout(rightBox);
+    right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(6);
     right->addWidget(label(QStringLiteral("Color Processing"), 12, w, T::text, T::Weight::semibold));
     auto* group = new QButtonGroup(w);
@@ -196,7 +203,7 @@ QWidget* CorrectionControls::buildManual(QWidget* parent)
     for (const QString& text : {QStringLiteral("Renkli (Color)"), QStringLiteral("Siyah beyaz (Monochrome)"),
                                 QStringLiteral("Sepya (Sepia)")}) {
         auto* radio = new QRadioButton(text, w);
-        radio->setFont(T::font(11.5));
+        radio->setFont(T::font(11));
         group->addButton(radio, tone);
         m_tones.append(radio);
         right->addWidget(radio);
@@ -211,7 +218,7 @@ QWidget* CorrectionControls::buildManual(QWidget* parent)
     hint->setWordWrap(true);
     right->addWidget(hint);
     right->addStretch(1);
-    row->addLayout(right, 1);
+    row->addWidget(rightBox, 0, Qt::AlignTop);
     return w;
 }
 

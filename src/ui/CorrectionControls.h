@@ -54,7 +54,7 @@ private:
     void edit(const std::function<void(Adjustments&)>& change);
     SliderRow* addSlider(QWidget* parent, const QString& title, double lower, double upper, double step,
                          std::function<QString(double)> format, std::function<double(const Adjustments&)> read,
-                         std::function<void(Adjustments&, double)> write);
+                         std::function<void(Adjustments&, double)> write, int labelWidth = 120);
     QWidget* buildTrimming(QWidget* parent);
     QWidget* buildManual(QWidget* parent);
     QWidget* buildAutomatic(QWidget* parent);

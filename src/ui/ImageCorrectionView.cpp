@@ -208,9 +208,9 @@ void ImageCorrectionView::build()
     sections->setSpacing(8);
     m_controls->trimming()->setFixedWidth(190);
     m_controls->manual()->setFixedWidth(330);
-    sections->addWidget(m_controls->trimming(), 0, Qt::AlignTop);
-    sections->addWidget(m_controls->manual(), 0, Qt::AlignTop);
-    sections->addWidget(m_controls->automatic(), 1, Qt::AlignTop);
+    sections->addWidget(m_controls->trimming());
+    sections->addWidget(m_controls->manual());
+    sections->addWidget(m_controls->automatic(), 1);
     column->addLayout(sections, 1);
 
     auto* buttons = new QWidget(this);
