@@ -66,8 +66,10 @@ void VerifyGrid::sync()
         m_grid->removeWidget(tile);
         if (!relayout && ids.contains(tile->photoId()))
             kept.insert(tile->photoId(), tile);
-        else
+        else {
+            tile->hide();
             tile->deleteLater();
+        }
     }
     m_tiles.clear();
     for (int r = 0; r < m_grid->rowCount(); ++r)

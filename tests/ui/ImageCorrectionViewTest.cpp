@@ -1,6 +1,7 @@
 // The correction window on the running program: opening writes nothing,
 // the controls' reactions, Close and Confirm, the photo followed by its id,
 // closing with the editor, stale previews dropped, and the value texts.
+#include "SamplePhoto.h"
 #include "Screenshot.h"
 #include "UiFixture.h"
 
@@ -38,8 +39,9 @@ protected:
                                  QStringLiteral("ağaç_altı.jpg")};
         const QColor colors[] = {QColor(210, 120, 60), QColor(60, 140, 200), QColor(90, 170, 80)};
         for (int i = 0; i < 3; ++i) {
+            const QString file = dir.filePath(QStringLiteral("src/") + names[i]);
             const QString asset = appState().storage().importAsset(
-                writeJpeg(dir.filePath(QStringLiteral("src/") + names[i]), 300, 200, colors[i]));
+                i == 1 ? writeSamplePhoto(file, 900, 600) : writeJpeg(file, 300, 200, colors[i]));
             Adjustments a;
             if (i == 1) {
                 a.level = 2;
@@ -47,7 +49,8 @@ protected:
                 a.y = 3;
             }
             o.photos.append(PhotoItem{.asset = asset, .originalName = names[i], .copies = 2,
-                                      .pixelWidth = 300, .pixelHeight = 200, .adjustments = a});
+                                      .pixelWidth = i == 1 ? 900 : 300, .pixelHeight = i == 1 ? 600 : 200,
+                                      .adjustments = a});
         }
         editorKey = QStringLiteral("editor-") + o.id;
         Actions::editor(appState(), o, true);
@@ -97,6 +100,10 @@ TEST_F(ImageCorrectionViewTest, OpeningWritesNothingAndTheLevelTurnsAutoOn)
     EXPECT_DOUBLE_EQ(view->adjustments().autoStrength, 0.29);
     // Nothing reached the draft.
     EXPECT_EQ(draft->order(), before);
+    Adjustments framed = view->adjustments();
+    framed.zoom = 1.4;
+    framed.offsetX = -0.4;
+    view->setAdjustments(framed);
     saveScreenshot(Windows::find(key), QStringLiteral("correction.png"));
 }
 
