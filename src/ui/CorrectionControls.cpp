@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -283,24 +284,32 @@ QWidget* CorrectionControls::buildAutomatic(QWidget* parent)
     modeRow->addStretch(1);
     column->addLayout(modeRow);
 
-    column->addWidget(addSlider(w, QStringLiteral("Seviye"), -5, 5, 1, E::signedWhole,
+    // Two by two: the window's minimum height leaves no room for four rows.
+    QList<SliderRow*> sliders;
+    sliders.append(addSlider(w, QStringLiteral("Seviye"), -5, 5, 1, E::signedWhole,
                                 [](const Adjustments& a) { return double(a.level); },
                                 [](Adjustments& a, double v) {
                                     a.level = qint64(std::trunc(v));
                                     a.isAuto = true;
                                 }));
-    column->addWidget(addSlider(w, QStringLiteral("Etki"), 0, 1, 0.05, E::cutPercent,
+    sliders.append(addSlider(w, QStringLiteral("Etki"), 0, 1, 0.05, E::cutPercent,
                                 [](const Adjustments& a) { return a.autoStrength; },
                                 [](Adjustments& a, double v) {
                                     a.autoStrength = v;
                                     a.isAuto = true;
                                 }));
-    column->addWidget(addSlider(w, QStringLiteral("Noise Reduction"), 0, 1, 0.1, E::tens,
+    sliders.append(addSlider(w, QStringLiteral("Noise Reduction"), 0, 1, 0.1, E::tens,
                                 [](const Adjustments& a) { return a.noise; },
                                 [](Adjustments& a, double v) { a.noise = v; }));
-    column->addWidget(addSlider(w, QStringLiteral("Smooth Skin"), 0, 1, 0.1, E::tens,
+    sliders.append(addSlider(w, QStringLiteral("Smooth Skin"), 0, 1, 0.1, E::tens,
                                 [](const Adjustments& a) { return a.smoothSkin; },
                                 [](Adjustments& a, double v) { a.smoothSkin = v; }));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(6);
+    for (int i = 0; i < sliders.size(); ++i)
+        grid->addWidget(sliders[i], i / 2, i % 2);
+    column->addLayout(grid);
     m_note = label(QString(), 10.5, w, T::sub);
     m_note->setWordWrap(true);
     column->addWidget(m_note);

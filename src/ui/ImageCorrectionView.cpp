@@ -447,7 +447,12 @@ void ImageCorrectionView::refresh()
     {
         const QSignalBlocker block(m_icc);
         m_icc->setChecked(m_iccProof);
-        m_icc->setEnabled(ICC::profileURL(o.preset.media).has_value());
+        // Looked up once per paper type: the search lists the profile folders.
+        if (m_iccMedia != o.preset.media) {
+            m_iccMedia = o.preset.media;
+            m_iccFound = ICC::profileURL(o.preset.media).has_value();
+        }
+        m_icc->setEnabled(m_iccFound);
     }
     {
         const QSignalBlocker block(m_roll);

@@ -101,6 +101,8 @@ private:
     bool m_rollPreview = false;
     bool m_shown = false;
     quint64 m_token = 0;
+    std::optional<QString> m_iccMedia; // the paper type last looked up
+    bool m_iccFound = false;
     PreviewSlot* m_pageSlot;
 
     QLabel* m_titleName = nullptr;

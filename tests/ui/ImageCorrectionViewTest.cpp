@@ -105,6 +105,9 @@ TEST_F(ImageCorrectionViewTest, OpeningWritesNothingAndTheLevelTurnsAutoOn)
     framed.offsetX = -0.4;
     view->setAdjustments(framed);
     saveScreenshot(Windows::find(key), QStringLiteral("correction.png"));
+    Windows::find(key)->resize(1100, 720);
+    QCoreApplication::processEvents();
+    saveScreenshot(Windows::find(key), QStringLiteral("correction-min.png"));
 }
 
 TEST_F(ImageCorrectionViewTest, AModeChoiceTurnsAutoOnAndShowsItsNote)
