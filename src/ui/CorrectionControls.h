@@ -49,6 +49,7 @@ public:
     // By title: "İnce açı", "Sharpness", …, "Smooth Skin".
     SliderRow* slider(const QString& title) const;
     CopiesControl* copiesControl() const { return m_copies; }
+    QList<YMCDBox*> boxes() const { return m_boxes; }
 
 private:
     void edit(const std::function<void(Adjustments&)>& change);

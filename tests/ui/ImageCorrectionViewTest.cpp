@@ -12,6 +12,7 @@
 #include "ui/CropEditor.h"
 #include "ui/ImageCorrectionView.h"
 #include "ui/SliderRow.h"
+#include "ui/YMCDBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,6 +236,33 @@ TEST_F(ImageCorrectionViewTest, ZoomBarAndRollPreview)
     EXPECT_TRUE(waitUntil([&] { return !view->page().isNull(); }));
     view->rollBox()->click();
     EXPECT_TRUE(view->zoomBar()->isEnabled());
+}
+
+TEST_F(ImageCorrectionViewTest, ResettingEtkiTurnsAutoOnAndTheProofSettingIsTaken)
+{
+    AppSettings settings = appState().settings();
+    settings.startWithICCProof = true;
+    appState().setSettings(settings);
+    ImageCorrectionView* view = open(1);
+    ASSERT_NE(view, nullptr);
+    // No profile is installed for the paper: shown on, but disabled.
+    EXPECT_TRUE(view->iccBox()->isChecked());
+    EXPECT_FALSE(view->iccBox()->isEnabled());
+
+    SliderRow* etki = view->controls()->slider(QStringLiteral("Etki"));
+    QTest::mouseDClick(etki->valueLabel(), Qt::LeftButton);
+    EXPECT_EQ(view->adjustments().autoStrength, 0);
+    EXPECT_TRUE(view->adjustments().isAuto);
+    EXPECT_EQ(etki->valueLabel()->text(), QStringLiteral("0%"));
+    // The colour steps leave the automatic correction alone.
+    view->controls()->autoBox()->click();
+    view->controls()->boxes()[0]->plusButton()->click();
+    EXPECT_EQ(view->adjustments().y, 4);
+    EXPECT_FALSE(view->adjustments().isAuto);
+    // The colour choice writes the tone.
+    view->controls()->toneButtons()[2]->click();
+    EXPECT_TRUE(view->adjustments().sepia);
+    EXPECT_FALSE(view->adjustments().blackWhite);
 }
 
 TEST_F(ImageCorrectionViewTest, APresetThatDoesNotFitShowsTheMessage)
