@@ -72,8 +72,11 @@ void VerifyGrid::sync()
         }
     }
     m_tiles.clear();
-    for (int r = 0; r < m_grid->rowCount(); ++r)
-        m_grid->setRowStretch(r, 0);
+    // A fresh grid: a grid layout keeps the columns and stretches of earlier pages.
+    delete m_grid;
+    m_grid = new QGridLayout(m_cells);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(8);
 
     for (int i = 0; i < ids.size(); ++i) {
         VerifyTile* tile = kept.value(ids[i]);
@@ -83,9 +86,9 @@ void VerifyGrid::sync()
         tile->show();
         m_tiles.append(tile);
     }
-    for (int c = 0; c < 3; ++c) {
-        m_grid->setColumnStretch(c, c < layout.columns ? 1 : 0);
-        m_grid->setColumnMinimumWidth(c, c < layout.columns ? 10 : 0);
+    for (int c = 0; c < layout.columns; ++c) {
+        m_grid->setColumnStretch(c, 1);
+        m_grid->setColumnMinimumWidth(c, 10);
     }
     const int rows = (int(ids.size()) + layout.columns - 1) / layout.columns;
     m_grid->setRowStretch(rows, 1);

@@ -21,13 +21,19 @@
 // failure in red, else a busy bar. A double click opens the correction.
 class TilePreview : public QWidget {
 public:
-    TilePreview(PreviewSlot& slot, std::function<void()> open, QWidget* parent)
-        : QWidget(parent), m_slot(slot), m_open(std::move(open)), m_busy(new QProgressBar(this))
+    TilePreview(PreviewSlot& slot, int height, std::function<void()> open, QWidget* parent)
+        : QWidget(parent), m_slot(slot), m_height(height), m_open(std::move(open)), m_busy(new QProgressBar(this))
     {
+        // The full height when the editor has room for it, less in a small window.
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+        setMinimumHeight(std::min(height, 80));
+        setMaximumHeight(height);
         m_busy->setRange(0, 0);
         m_busy->setTextVisible(false);
         m_busy->setFixedSize(48, 8);
     }
+
+    QSize sizeHint() const override { return QSize(160, m_height); }
 
     void sync()
     {
@@ -73,6 +79,7 @@ protected:
 
 private:
     PreviewSlot& m_slot;
+    int m_height;
     std::function<void()> m_open;
     QProgressBar* m_busy;
 };
@@ -89,8 +96,7 @@ VerifyTile::VerifyTile(AppState& state, OrderDraft& draft, const QUuid& photoId,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(4);
-    m_preview = new TilePreview(*m_slot, [this] { openCorrection(); }, this);
-    m_preview->setFixedHeight(height);
+    m_preview = new TilePreview(*m_slot, height, [this] { openCorrection(); }, this);
     column->addWidget(m_preview);
 
     m_name = new ElidedLabel(QString(), this);

@@ -118,6 +118,13 @@ TEST_F(VerifyGridTest, SevenPhotosAtSixPerPage)
     }
     ASSERT_TRUE(waitUntil([&] { return filled(grid->tiles()); }));
     saveScreenshot(Windows::find(key), QStringLiteral("editor-verify.png"));
+    view->setPerPage(4);
+    ASSERT_TRUE(waitUntil([&] { return filled(grid->tiles()); }));
+    saveScreenshot(Windows::find(key), QStringLiteral("editor-verify-4.png"));
+    Windows::find(key)->resize(1080, 720);
+    QCoreApplication::processEvents();
+    saveScreenshot(Windows::find(key), QStringLiteral("editor-verify-4-min.png"));
+    view->setPerPage(6);
 
     view->setPage(1);
     ASSERT_EQ(grid->tiles().size(), 1);
