@@ -3,12 +3,17 @@
 //   (the preview cache misses, the decoded-source cache hits);
 // - the first preview of a photo just added (nothing cached);
 // - the photo list of 40 new photos filling its thumbnails in the
-//   background, with the longest stall of the main thread meanwhile.
+//   background, with the longest stall of the main thread meanwhile;
+// - the correction window's prepared photo after a slider change, its
+//   source already decoded;
+// - the verify grid of 40 new photos paged through at 6 per page: the time
+//   until a page's tiles are all filled and the longest main-thread stall.
 //
 // Photos are generated once into the temporary folder (kirimat-bench) and
 // reused by later runs. Run: build/bench/bench_EditorPreviewBench
 #include <vips/vips8>
 
+#include "app/AppState.h"
 #include "app/OrderDraft.h"
 #include "app/PreviewCache.h"
 #include "app/PreviewRender.h"
@@ -18,6 +23,10 @@
 #include "store/Storage.h"
 #include "ui/PhotoListSection.h"
 #include "ui/PhotoTableModel.h"
+#include "ui/VerifyGrid.h"
+#include "ui/VerifyTile.h"
+#include "app/PreviewSlot.h"
+#include "printer/PrintGeometry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -198,10 +207,85 @@ void BM_ThumbnailFill(benchmark::State& state)
     state.counters["longest_stall_ms"] = longest;
 }
 
+// The correction window after a slider change: the photo prepared again
+// from its decoded source, at most 1400 pixels long.
+void BM_PreparedAfterSlider(benchmark::State& state)
+{
+    PhotoItem photo = archive().photo(0);
+    const Preset preset{1, QStringLiteral("10x15"), 102, 152};
+    const PrintGeometry geometry = PrintGeometry::make(preset, 152);
+    const QString path = archive().storage->assetURL(photo.asset);
+    photo.adjustments.isAuto = state.range(0) != 0;
+    Renderer::shared().preparedPreview(path, photo, preset, geometry, std::nullopt, 1400); // decodes once
+    for (auto _ : state) {
+        photo.adjustments.brightness += 0.01;
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(Renderer::shared().preparedPreview(path, photo, preset, geometry, std::nullopt, 1400));
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+    }
+    state.SetLabel(photo.adjustments.isAuto ? "automatic colour on" : "automatic colour off");
+}
+
+// The verify grid of an order that just got 40 photos, paged through at 6
+// per page: each page's time until its six tiles show their previews, and
+// the longest gap between two turns of the main loop over all pages.
+void BM_VerifyGridPaging(benchmark::State& state)
+{
+    QTemporaryDir home;
+    AppServices services;
+    services.documentsHome = home.filePath(QStringLiteral("belgeler"));
+    services.homeFolder = home.path();
+    AppState app(*archive().storage, services);
+    Order order{.id = QStringLiteral("0000000002"), .preset = Preset{1, QStringLiteral("10x15"), 102, 152},
+                .rollWidth = 152};
+    for (int i = 0; i < 40; ++i)
+        order.photos.append(archive().photo(i));
+    double longest = 0;
+    double perPage = 0;
+    for (auto _ : state) {
+        PreviewCache::shared().clear();
+        Renderer::shared().sourceCache().clear();
+        OrderDraft draft(order, true);
+        VerifyGrid grid(app, draft);
+        grid.resize(1180, 600);
+        grid.show();
+        QElapsedTimer total;
+        total.start();
+        QElapsedTimer gap;
+        longest = 0;
+        const int pages = 7;
+        for (int page = 0; page < pages; ++page) {
+            grid.showPage(page, 6);
+            gap.restart();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, gap.nsecsElapsed() / 1e6);
+            auto filled = [&] {
+                const QList<VerifyTile*> tiles = grid.tiles();
+                return std::all_of(tiles.begin(), tiles.end(), [](VerifyTile* t) {
+                    return t->slot()->image().has_value() || !t->slot()->error().isEmpty();
+                });
+            };
+            gap.restart();
+            while (!filled()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                longest = std::max(longest, gap.nsecsElapsed() / 1e6);
+                gap.restart();
+            }
+        }
+        perPage = total.nsecsElapsed() / 1e6 / pages;
+        state.SetIterationTime(total.nsecsElapsed() / 1e9);
+    }
+    state.counters["ms_per_page"] = perPage;
+    state.counters["longest_stall_ms"] = longest;
+}
+
 } // namespace
 
 BENCHMARK(BM_PreviewAfterSlider)->Args({110, 1})->Args({110, 0})->Args({90, 1})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPreview)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreparedAfterSlider)->Arg(1)->Arg(0)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyGridPaging)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailFill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -13,6 +13,7 @@
 #include "ui/CorrectionLibraryWindow.h"
 #include "ui/HelpView.h"
 #include "ui/ICCView.h"
+#include "ui/ImageCorrectionView.h"
 #include "ui/MaintenanceView.h"
 #include "ui/OrderEditorView.h"
 #include "ui/PapersView.h"
@@ -21,6 +22,7 @@
 #include "ui/Windows.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -38,9 +40,6 @@ const QString kLastPhotoFolder = QStringLiteral("lastPhotoFolder");
 const QString kCupsPrinters = QStringLiteral("http://localhost:631/printers/");
 
 QSettings userDefaults() { return QSettings(QStringLiteral("Kirimat"), QStringLiteral("Kirimat")); }
-
-// The view of a window whose contents another part of the program supplies.
-QWidget* emptyView() { return new QWidget; }
 
 QStringList chooseFiles(const QString& title, const QString& folder, const QString& filter, bool several)
 {
@@ -128,25 +127,38 @@ void editor(AppState& state, const Order& order, bool verify)
     drafts().insert(key, draft);
     QWidget* window = Windows::make(
         QStringLiteral("New Order / Verify — ") + order.id, QSize(1200, 820), QSize(1080, 720), key,
-        [key] { drafts().remove(key); },
+        [key, id = order.id] {
+            drafts().remove(key);
+            // Their "Confirm" would write into the dropped draft.
+            const QString prefix = QStringLiteral("corr-") + id + QLatin1Char('-');
+            for (const QString& open : Windows::openKeys())
+                if (open.startsWith(prefix))
+                    Windows::close(open);
+        },
         [&state, draft, key] { return new OrderEditorView(state, *draft, [key] { Windows::close(key); }); });
     // The draft lives as long as its editor window.
     draft->setParent(window);
 }
 
-void correction(AppState& state, OrderDraft& draft, int index)
+void correction(AppState& state, OrderDraft& draft, const QUuid& photoId)
 {
-    Q_UNUSED(state);
     const Order& order = draft.order();
-    if (index < 0 || index >= order.photos.size())
+    const auto photo = std::find_if(order.photos.cbegin(), order.photos.cend(),
+                                    [&](const PhotoItem& p) { return p.id == photoId; });
+    if (photo == order.photos.cend())
         return;
-    const PhotoItem& photo = order.photos.at(index);
-    const QString key = QStringLiteral("corr-") + order.id + QLatin1Char('-')
-                        + photo.id.toString(QUuid::WithoutBraces).toUpper();
+    const QString key = correctionKey(order.id, photoId);
     if (Windows::raise(key))
         return;
-    Windows::make(QStringLiteral("Image Correction — ") + photo.originalName, QSize(1180, 780), QSize(1100, 720),
-                  key, nullptr, emptyView);
+    Windows::make(QStringLiteral("Image Correction — ") + photo->originalName, QSize(1180, 780), QSize(1100, 720),
+                  key, nullptr, [&state, &draft, photoId, key] {
+                      return new ImageCorrectionView(state, draft, photoId, [key] { Windows::close(key); });
+                  });
+}
+
+QString correctionKey(const QString& orderId, const QUuid& photoId)
+{
+    return QStringLiteral("corr-") + orderId + QLatin1Char('-') + photoId.toString(QUuid::WithoutBraces).toUpper();
 }
 
 void archive(AppState& state)

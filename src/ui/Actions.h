@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QUuid>
 #include <functional>
 
 class AppState;
@@ -39,9 +40,11 @@ void newOrder(AppState& state);
 // The editor of the order; an open one of the same order is brought forward
 // and keeps its own draft.
 void editor(AppState& state, const Order& order, bool verify);
-// The correction window of photo `index` of the draft; nothing for an index
-// outside the draft's photos.
-void correction(AppState& state, OrderDraft& draft, int index);
+// The correction window of the draft's photo `photoId`; nothing when the
+// photo is not in the draft.
+void correction(AppState& state, OrderDraft& draft, const QUuid& photoId);
+// "corr-<order id>-<photo id in upper case with hyphens>".
+QString correctionKey(const QString& orderId, const QUuid& photoId);
 
 void archive(AppState& state);
 void presets(AppState& state);

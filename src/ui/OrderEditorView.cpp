@@ -12,6 +12,7 @@
 #include "ui/PhotoListSection.h"
 #include "ui/RoundButton.h"
 #include "ui/T.h"
+#include "ui/VerifyGrid.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -91,7 +92,7 @@ OrderEditorView::OrderEditorView(AppState& state, OrderDraft& draft, std::functi
 
     m_pages = new QStackedWidget(this);
     m_settings = new OrderSettingsPage(state, draft, m_pages);
-    m_verify = new QWidget(m_pages);
+    m_verify = new VerifyGrid(state, draft, m_pages);
     m_pages->addWidget(m_settings);
     m_pages->addWidget(m_verify);
     column->addWidget(m_pages, 1);
@@ -174,7 +175,8 @@ void OrderEditorView::refresh()
     m_title->setText(verify ? QStringLiteral("Verify Image") : QStringLiteral("New Order / Edit Order"));
     m_id->setText(o.id);
     m_summary->setText(EditorText::summary(o));
-    m_pages->setCurrentWidget(verify ? m_verify : static_cast<QWidget*>(m_settings));
+    m_pages->setCurrentWidget(verify ? static_cast<QWidget*>(m_verify) : static_cast<QWidget*>(m_settings));
+    m_verify->showPage(m_page, m_perPage);
     m_settings->setEnabled(canEdit);
     m_counter->setText(EditorText::pageCounter(m_page, pageCount()));
     m_confirm->setEnabled(canEdit && !o.photos.isEmpty());

@@ -11,6 +11,7 @@ class OrderSettingsPage;
 class QLabel;
 class QStackedWidget;
 class RoundButton;
+class VerifyGrid;
 
 // The window in which one order is edited: a header, the settings page or
 // the verify page, the information strip with the page counter and
@@ -48,7 +49,7 @@ public:
     static QString dropFolder();
 
     OrderSettingsPage* settingsPage() const { return m_settings; }
-    QWidget* verifyPage() const { return m_verify; }
+    VerifyGrid* verifyPage() const { return m_verify; }
     EditorBottomBar* bottomBar() const { return m_bar; }
     CorrInfo* corrInfo() const { return m_info; }
     RoundButton* confirmButton() const { return m_confirm; }
@@ -80,7 +81,7 @@ private:
     QLabel* m_summary;
     QStackedWidget* m_pages;
     OrderSettingsPage* m_settings;
-    QWidget* m_verify;
+    VerifyGrid* m_verify;
     CorrInfo* m_info;
     QLabel* m_counter;
     RoundButton* m_confirm;

@@ -147,11 +147,10 @@ TEST_F(WindowsTest, EditorsKeepOneDraftEachWhileOpen)
     EXPECT_FALSE(draft->verify());
 
     // Correction windows edit that draft; an index past the photos does nothing.
-    Actions::correction(appState(), *draft, 2);
-    Actions::correction(appState(), *draft, -1);
+    Actions::correction(appState(), *draft, QUuid::createUuid());
     EXPECT_EQ(Windows::openKeys().size(), 2);
-    Actions::correction(appState(), *draft, 1);
-    const PhotoItem& photo = draft->order().photos.at(1);
+    const PhotoItem photo = draft->order().photos.at(1);
+    Actions::correction(appState(), *draft, photo.id);
     const QString corrKey = QStringLiteral("corr-") + first.id + QLatin1Char('-')
                             + photo.id.toString(QUuid::WithoutBraces).toUpper();
     QWidget* correction = Windows::find(corrKey);
@@ -161,6 +160,8 @@ TEST_F(WindowsTest, EditorsKeepOneDraftEachWhileOpen)
 
     closeAndForget(firstKey);
     EXPECT_FALSE(Actions::drafts().contains(firstKey));
+    // Its correction windows close with it.
+    EXPECT_EQ(Windows::find(corrKey), nullptr);
     EXPECT_TRUE(Actions::drafts().contains(secondKey));
     // Nothing was stored by opening or closing.
     EXPECT_FALSE(archived(first.id).has_value());
