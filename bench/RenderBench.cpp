@@ -334,6 +334,44 @@ void BM_PageImage(benchmark::State& state)
     state.counters["MB"] = bytes / 1e6;
 }
 
+// The pages of the typical correction against reference pages kept in the
+// bench folder (written by the first run, so a change of the pipeline is
+// measured against the pages made before it): the largest per-channel mean
+// absolute difference over the photos, in 8-bit steps, and the largest single
+// sample difference.
+void BM_PageDifference(benchmark::State& state)
+{
+    Shop& s = shop();
+    const Order o = s.order(typical(), 1, 5);
+    const PrintGeometry geometry = PrintGeometry::make(o.preset, o.rollWidth);
+    double worstMean = 0, worstSample = 0;
+    bool wrote = false;
+    for (auto _ : state) {
+        for (int i = 0; i < 5; ++i) {
+            const QImage page = Renderer::shared().renderPage(s.storage->assetURL(o.photos[i].asset),
+                                                              o.photos[i], o.preset, geometry, printDPI);
+            const VImage now = VImage::new_from_memory(const_cast<uchar*>(page.constBits()),
+                                                       size_t(page.sizeInBytes()), page.width(),
+                                                       page.height(), 4, VIPS_FORMAT_UCHAR)
+                                   .extract_band(0, VImage::option()->set("n", 3));
+            const QString ref = cacheDir() + QStringLiteral("/reference-page-%1.png").arg(i);
+            if (!QFileInfo::exists(ref)) {
+                now.pngsave(ref.toUtf8().constData());
+                wrote = true;
+                continue;
+            }
+            const VImage before = VImage::new_from_file(ref.toUtf8().constData());
+            const VImage diff = (now.cast(VIPS_FORMAT_FLOAT) - before.cast(VIPS_FORMAT_FLOAT)).abs();
+            for (int b = 0; b < 3; ++b)
+                worstMean = std::max(worstMean, diff[b].avg());
+            worstSample = std::max(worstSample, diff.max());
+        }
+    }
+    state.SetLabel(wrote ? "reference pages written" : "against the reference pages");
+    state.counters["mean_diff"] = worstMean;
+    state.counters["max_diff"] = worstSample;
+}
+
 } // namespace
 
 BENCHMARK(BM_PrintOrder)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -342,6 +380,7 @@ BENCHMARK(BM_PrintOrderProfile)->Iterations(1)->UseManualTime()->Unit(benchmark:
 BENCHMARK(BM_Copies)->Arg(1)->Arg(5000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Thumbnails)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageImage)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageDifference)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_HugePhoto)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
