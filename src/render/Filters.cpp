@@ -266,9 +266,16 @@ ColourMap ColourMap::sepiaTone(double intensity)
 VImage mapped(const VImage& in, const ColourMap& map)
 {
     const auto& m = map.matrix;
-    const double mm[3][3] = {{m[0][0], m[0][1], m[0][2]}, {m[1][0], m[1][1], m[1][2]}, {m[2][0], m[2][1], m[2][2]}};
-    VImage out = asFloat(colourBands(in)).recomb(matrix3(mm));
     const auto& o = map.offset;
+    const VImage rgb = asFloat(colourBands(in));
+    // Gains and offsets alone (the usual colour steps, contrast, brightness)
+    // are one per-band multiply-add, several times cheaper than the matrix.
+    if (m[0][1] == 0 && m[0][2] == 0 && m[1][0] == 0 && m[1][2] == 0 && m[2][0] == 0 && m[2][1] == 0)
+        return finish(rgb.linear(std::vector<double>{m[0][0], m[1][1], m[2][2]},
+                                 std::vector<double>{o[0], o[1], o[2]}),
+                      in);
+    const double mm[3][3] = {{m[0][0], m[0][1], m[0][2]}, {m[1][0], m[1][1], m[1][2]}, {m[2][0], m[2][1], m[2][2]}};
+    VImage out = rgb.recomb(matrix3(mm));
     if (o[0] != 0 || o[1] != 0 || o[2] != 0)
         out = out.linear(std::vector<double>{1, 1, 1}, std::vector<double>{o[0], o[1], o[2]});
     return finish(out, in);
