@@ -34,9 +34,12 @@ VImage asFloat(const VImage& in)
     return out.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
 }
 
+// A per-band multiply and a band mean: the same sum as a one-row matrix,
+// at a fraction of the matrix operation's cost.
 VImage luma(const VImage& rgb)
 {
-    return rgb.recomb(VImage::new_matrixv(3, 1, kLumaR, kLumaG, kLumaB));
+    return rgb.linear(std::vector<double>{3 * kLumaR, 3 * kLumaG, 3 * kLumaB}, std::vector<double>{0, 0, 0})
+        .bandmean();
 }
 
 VImage maxOf(const VImage& a, const VImage& b) { return (a > b).ifthenelse(a, b); }
