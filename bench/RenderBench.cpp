@@ -334,7 +334,7 @@ void BM_PageImage(benchmark::State& state)
     state.counters["MB"] = bytes / 1e6;
 }
 
-// The pages of the typical correction against reference pages kept in the
+// The pages of the typical correction (plain, or through the printer profile) against reference pages kept in the
 // bench folder (written by the first run, so a change of the pipeline is
 // measured against the pages made before it): the largest per-channel mean
 // absolute difference over the photos, in 8-bit steps, and the largest single
@@ -344,17 +344,22 @@ void BM_PageDifference(benchmark::State& state)
     Shop& s = shop();
     const Order o = s.order(typical(), 1, 5);
     const PrintGeometry geometry = PrintGeometry::make(o.preset, o.rollWidth);
+    const bool profiled = state.range(0) == 1;
+    const std::optional<ColorSpace> space = profiled ? std::optional(printerProfile()) : std::nullopt;
     double worstMean = 0, worstSample = 0;
     bool wrote = false;
     for (auto _ : state) {
         for (int i = 0; i < 5; ++i) {
             const QImage page = Renderer::shared().renderPage(s.storage->assetURL(o.photos[i].asset),
-                                                              o.photos[i], o.preset, geometry, printDPI);
+                                                              o.photos[i], o.preset, geometry, printDPI,
+                                                              space);
             const VImage now = VImage::new_from_memory(const_cast<uchar*>(page.constBits()),
                                                        size_t(page.sizeInBytes()), page.width(),
                                                        page.height(), 4, VIPS_FORMAT_UCHAR)
                                    .extract_band(0, VImage::option()->set("n", 3));
-            const QString ref = cacheDir() + QStringLiteral("/reference-page-%1.png").arg(i);
+            const QString ref = cacheDir() + (profiled ? QStringLiteral("/reference-profiled-page-%1.png")
+                                                     : QStringLiteral("/reference-page-%1.png"))
+                                              .arg(i);
             if (!QFileInfo::exists(ref)) {
                 now.pngsave(ref.toUtf8().constData());
                 wrote = true;
@@ -380,7 +385,7 @@ BENCHMARK(BM_PrintOrderProfile)->Iterations(1)->UseManualTime()->Unit(benchmark:
 BENCHMARK(BM_Copies)->Arg(1)->Arg(5000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Thumbnails)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageImage)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageDifference)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PageDifference)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_HugePhoto)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
