@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <sched.h>
 #include <sys/resource.h>
 #include <memory>
 #include <string>
@@ -202,11 +203,36 @@ ColorSpace printerProfile()
     return *ColorSpace::fromData(data);
 }
 
+// Pins the process to one of the processors it may run on for its lifetime.
+class OneCore {
+public:
+    OneCore()
+    {
+        sched_getaffinity(0, sizeof m_saved, &m_saved);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &m_saved)) {
+                CPU_SET(c, &one);
+                break;
+            }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneCore() { sched_setaffinity(0, sizeof m_saved, &m_saved); }
+
+private:
+    cpu_set_t m_saved;
+};
+
 void printOrder(benchmark::State& state, const Adjustments& a,
-                const std::optional<ColorSpace>& space = std::nullopt)
+                const std::optional<ColorSpace>& space = std::nullopt, bool oneCore = false)
 {
     Shop& s = shop();
     const double floor = s.floor();
+    // Threads made from here on inherit the one processor.
+    std::optional<OneCore> pinned;
+    if (oneCore)
+        pinned.emplace();
     const Order o = s.order(a);
     const QString target = s.root.filePath(QStringLiteral("order.pdf"));
     double seconds = 0, peak = 0, cpu = 0;
@@ -226,6 +252,7 @@ void printOrder(benchmark::State& state, const Adjustments& a,
     state.counters["s_per_photo"] = seconds / kPhotos;
     state.counters["floor_s"] = floor;
     state.counters["x_floor"] = seconds / kPhotos / floor;
+    state.counters["x_floor_cpu"] = cpu / kPhotos / s.floorCpu;
     state.counters["peak_MB"] = peak;
     state.counters["pdf_MB"] = QFileInfo(target).size() / 1e6;
 }
@@ -233,6 +260,17 @@ void printOrder(benchmark::State& state, const Adjustments& a,
 void BM_PrintOrder(benchmark::State& state)
 {
     printOrder(state, typical());
+}
+
+// The same on one processor: the work itself, without parallelism.
+void BM_PrintOrderOneCore(benchmark::State& state)
+{
+    printOrder(state, typical(), std::nullopt, true);
+}
+
+void BM_PrintOrderProfileOneCore(benchmark::State& state)
+{
+    printOrder(state, typical(), printerProfile(), true);
 }
 
 // The same photos turned a quarter onto the page.
@@ -380,6 +418,8 @@ void BM_PageDifference(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PrintOrder)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PrintOrderOneCore)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PrintOrderProfileOneCore)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_PrintOrderTurned)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_PrintOrderProfile)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Copies)->Arg(1)->Arg(5000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
