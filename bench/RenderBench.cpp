@@ -203,7 +203,8 @@ ColorSpace printerProfile()
     return *ColorSpace::fromData(data);
 }
 
-// Pins the process to one of the processors it may run on for its lifetime.
+// Pins every thread of the process (vips keeps its worker threads between
+// runs) to one of the processors it may run on, for the object's lifetime.
 class OneCore {
 public:
     OneCore()
@@ -216,11 +217,18 @@ public:
                 CPU_SET(c, &one);
                 break;
             }
-        sched_setaffinity(0, sizeof one, &one);
+        setAll(one);
     }
-    ~OneCore() { sched_setaffinity(0, sizeof m_saved, &m_saved); }
+    ~OneCore() { setAll(m_saved); }
 
 private:
+    static void setAll(const cpu_set_t& set)
+    {
+        const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& task : tasks)
+            sched_setaffinity(pid_t(task.toInt()), sizeof set, &set);
+    }
+
     cpu_set_t m_saved;
 };
 
