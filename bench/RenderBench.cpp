@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <sched.h>
 #include <sys/resource.h>
 #include <memory>
 #include <string>
@@ -202,11 +203,44 @@ ColorSpace printerProfile()
     return *ColorSpace::fromData(data);
 }
 
+// Pins every thread of the process (vips keeps its worker threads between
+// runs) to one of the processors it may run on, for the object's lifetime.
+class OneCore {
+public:
+    OneCore()
+    {
+        sched_getaffinity(0, sizeof m_saved, &m_saved);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &m_saved)) {
+                CPU_SET(c, &one);
+                break;
+            }
+        setAll(one);
+    }
+    ~OneCore() { setAll(m_saved); }
+
+private:
+    static void setAll(const cpu_set_t& set)
+    {
+        const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& task : tasks)
+            sched_setaffinity(pid_t(task.toInt()), sizeof set, &set);
+    }
+
+    cpu_set_t m_saved;
+};
+
 void printOrder(benchmark::State& state, const Adjustments& a,
-                const std::optional<ColorSpace>& space = std::nullopt)
+                const std::optional<ColorSpace>& space = std::nullopt, bool oneCore = false)
 {
     Shop& s = shop();
     const double floor = s.floor();
+    // Threads made from here on inherit the one processor.
+    std::optional<OneCore> pinned;
+    if (oneCore)
+        pinned.emplace();
     const Order o = s.order(a);
     const QString target = s.root.filePath(QStringLiteral("order.pdf"));
     double seconds = 0, peak = 0, cpu = 0;
@@ -226,6 +260,7 @@ void printOrder(benchmark::State& state, const Adjustments& a,
     state.counters["s_per_photo"] = seconds / kPhotos;
     state.counters["floor_s"] = floor;
     state.counters["x_floor"] = seconds / kPhotos / floor;
+    state.counters["x_floor_cpu"] = cpu / kPhotos / s.floorCpu;
     state.counters["peak_MB"] = peak;
     state.counters["pdf_MB"] = QFileInfo(target).size() / 1e6;
 }
@@ -233,6 +268,17 @@ void printOrder(benchmark::State& state, const Adjustments& a,
 void BM_PrintOrder(benchmark::State& state)
 {
     printOrder(state, typical());
+}
+
+// The same on one processor: the work itself, without parallelism.
+void BM_PrintOrderOneCore(benchmark::State& state)
+{
+    printOrder(state, typical(), std::nullopt, true);
+}
+
+void BM_PrintOrderProfileOneCore(benchmark::State& state)
+{
+    printOrder(state, typical(), printerProfile(), true);
 }
 
 // The same photos turned a quarter onto the page.
@@ -334,14 +380,60 @@ void BM_PageImage(benchmark::State& state)
     state.counters["MB"] = bytes / 1e6;
 }
 
+// The pages of the typical correction (plain, or through the printer profile) against reference pages kept in the
+// bench folder (written by the first run, so a change of the pipeline is
+// measured against the pages made before it): the largest per-channel mean
+// absolute difference over the photos, in 8-bit steps, and the largest single
+// sample difference.
+void BM_PageDifference(benchmark::State& state)
+{
+    Shop& s = shop();
+    const Order o = s.order(typical(), 1, 5);
+    const PrintGeometry geometry = PrintGeometry::make(o.preset, o.rollWidth);
+    const bool profiled = state.range(0) == 1;
+    const std::optional<ColorSpace> space = profiled ? std::optional(printerProfile()) : std::nullopt;
+    double worstMean = 0, worstSample = 0;
+    bool wrote = false;
+    for (auto _ : state) {
+        for (int i = 0; i < 5; ++i) {
+            const QImage page = Renderer::shared().renderPage(s.storage->assetURL(o.photos[i].asset),
+                                                              o.photos[i], o.preset, geometry, printDPI,
+                                                              space);
+            const VImage now = VImage::new_from_memory(const_cast<uchar*>(page.constBits()),
+                                                       size_t(page.sizeInBytes()), page.width(),
+                                                       page.height(), 4, VIPS_FORMAT_UCHAR)
+                                   .extract_band(0, VImage::option()->set("n", 3));
+            const QString ref = cacheDir() + (profiled ? QStringLiteral("/reference-profiled-page-%1.png")
+                                                     : QStringLiteral("/reference-page-%1.png"))
+                                              .arg(i);
+            if (!QFileInfo::exists(ref)) {
+                now.pngsave(ref.toUtf8().constData());
+                wrote = true;
+                continue;
+            }
+            const VImage before = VImage::new_from_file(ref.toUtf8().constData());
+            const VImage diff = (now.cast(VIPS_FORMAT_FLOAT) - before.cast(VIPS_FORMAT_FLOAT)).abs();
+            for (int b = 0; b < 3; ++b)
+                worstMean = std::max(worstMean, diff[b].avg());
+            worstSample = std::max(worstSample, diff.max());
+        }
+    }
+    state.SetLabel(wrote ? "reference pages written" : "against the reference pages");
+    state.counters["mean_diff"] = worstMean;
+    state.counters["max_diff"] = worstSample;
+}
+
 } // namespace
 
 BENCHMARK(BM_PrintOrder)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PrintOrderOneCore)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PrintOrderProfileOneCore)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_PrintOrderTurned)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_PrintOrderProfile)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Copies)->Arg(1)->Arg(5000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Thumbnails)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageImage)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageDifference)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_HugePhoto)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)

@@ -34,9 +34,12 @@ VImage asFloat(const VImage& in)
     return out.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
 }
 
+// A per-band multiply and a band mean: the same sum as a one-row matrix,
+// at a fraction of the matrix operation's cost.
 VImage luma(const VImage& rgb)
 {
-    return rgb.recomb(VImage::new_matrixv(3, 1, kLumaR, kLumaG, kLumaB));
+    return rgb.linear(std::vector<double>{3 * kLumaR, 3 * kLumaG, 3 * kLumaB}, std::vector<double>{0, 0, 0})
+        .bandmean();
 }
 
 VImage maxOf(const VImage& a, const VImage& b) { return (a > b).ifthenelse(a, b); }
@@ -140,8 +143,11 @@ constexpr Mat3 kRgbToXyz{{{0.4124564, 0.3575761, 0.1804375},
                           {0.0193339, 0.1191920, 0.9503041}}};
 constexpr Mat3 kBradford{{{0.8951, 0.2664, -0.1614}, {-0.7502, 1.7135, 0.0367}, {0.0389, -0.0685, 1.0296}}};
 
-// The whole factor of a box shrink before the Lanczos resample of a
-// reduction by f: the box average is cheap, while a Lanczos kernel as wide as
+} // namespace
+
+namespace Filters {
+
+// The box average is cheap, while a Lanczos kernel as wide as
 // the whole reduction costs several times more on a full-size photo (and a
 // very wide one can stall). At least 1.3 is left for the Lanczos kernel.
 int boxFactor(double f)
@@ -150,10 +156,6 @@ int boxFactor(double f)
         return int(f / 2);
     return f >= 2.6 ? 2 : 1;
 }
-
-} // namespace
-
-namespace Filters {
 
 // out = blur + (x − blur)·w·(1 + sharpness), w = min((|Y(x) − Y(blur)| / noiseLevel)², 1)
 VImage noiseReduction(const VImage& in, double noiseLevel, double sharpness)
@@ -198,28 +200,88 @@ VImage colorMatrix(const VImage& in, const Vec4& r, const Vec4& g, const Vec4& b
 // out = x · 2^ev
 VImage exposure(const VImage& in, double ev)
 {
-    return finish(asFloat(colourBands(in)) * std::exp2(ev), in);
+    return mapped(in, ColourMap::exposure(ev));
 }
 
 // out = (Y + (x − Y)·saturation − ½)·contrast + ½ + brightness
 VImage colorControls(const VImage& in, double brightness, double contrast, double saturation)
 {
-    const VImage rgb = asFloat(colourBands(in));
-    const VImage y = luma(rgb);
-    const VImage saturated = y + (rgb - y) * saturation;
-    return finish(saturated.linear(contrast, 0.5 - 0.5 * contrast + brightness), in);
+    return mapped(in, ColourMap::colorControls(brightness, contrast, saturation));
 }
 
 // out = x + intensity·(S·x − x), S the classic sepia matrix (grey v → 1.35v, 1.20v, 0.94v)
 VImage sepiaTone(const VImage& in, double intensity)
 {
-    const VImage rgb = asFloat(colourBands(in));
+    return mapped(in, ColourMap::sepiaTone(intensity));
+}
+
+ColourMap ColourMap::then(const ColourMap& next) const
+{
+    ColourMap out;
+    for (int i = 0; i < 3; ++i) {
+        out.offset[i] = next.offset[i];
+        for (int j = 0; j < 3; ++j) {
+            out.matrix[i][j] = 0;
+            for (int k = 0; k < 3; ++k)
+                out.matrix[i][j] += next.matrix[i][k] * matrix[k][j];
+            out.offset[i] += next.matrix[i][j] * offset[j];
+        }
+    }
+    return out;
+}
+
+ColourMap ColourMap::gains(double r, double g, double b)
+{
+    ColourMap out;
+    out.matrix = {{{r, 0, 0}, {0, g, 0}, {0, 0, b}}};
+    return out;
+}
+
+ColourMap ColourMap::exposure(double ev)
+{
+    const double f = std::exp2(ev);
+    return gains(f, f, f);
+}
+
+// contrast·(saturation·x + (1 − saturation)·Y) + ½ − ½·contrast + brightness
+ColourMap ColourMap::colorControls(double brightness, double contrast, double saturation)
+{
+    const double luma[3] = {kLumaR, kLumaG, kLumaB};
+    ColourMap out;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            out.matrix[i][j] = contrast * ((1 - saturation) * luma[j] + (i == j ? saturation : 0.0));
+        out.offset[i] = 0.5 - 0.5 * contrast + brightness;
+    }
+    return out;
+}
+
+ColourMap ColourMap::sepiaTone(double intensity)
+{
     const double s[3][3] = {{0.393, 0.769, 0.189}, {0.349, 0.686, 0.168}, {0.272, 0.534, 0.131}};
-    double m[3][3];
+    ColourMap out;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            m[i][j] = intensity * s[i][j] + (1 - intensity) * (i == j ? 1.0 : 0.0);
-    return finish(rgb.recomb(matrix3(m)), in);
+            out.matrix[i][j] = intensity * s[i][j] + (1 - intensity) * (i == j ? 1.0 : 0.0);
+    return out;
+}
+
+VImage mapped(const VImage& in, const ColourMap& map)
+{
+    const auto& m = map.matrix;
+    const auto& o = map.offset;
+    const VImage rgb = asFloat(colourBands(in));
+    // Gains and offsets alone (the usual colour steps, contrast, brightness)
+    // are one per-band multiply-add, several times cheaper than the matrix.
+    if (m[0][1] == 0 && m[0][2] == 0 && m[1][0] == 0 && m[1][2] == 0 && m[2][0] == 0 && m[2][1] == 0)
+        return finish(rgb.linear(std::vector<double>{m[0][0], m[1][1], m[2][2]},
+                                 std::vector<double>{o[0], o[1], o[2]}),
+                      in);
+    const double mm[3][3] = {{m[0][0], m[0][1], m[0][2]}, {m[1][0], m[1][1], m[1][2]}, {m[2][0], m[2][1], m[2][2]}};
+    VImage out = rgb.recomb(matrix3(mm));
+    if (o[0] != 0 || o[1] != 0 || o[2] != 0)
+        out = out.linear(std::vector<double>{1, 1, 1}, std::vector<double>{o[0], o[1], o[2]});
+    return finish(out, in);
 }
 
 // out = x + sharpness·(Y − gauss_radius(Y)), the same amount on every channel

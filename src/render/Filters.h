@@ -37,6 +37,25 @@ vips::VImage colorControls(const vips::VImage& in, double brightness, double con
 // Sepia toning mixed in by `intensity` (0 none, 1 full).
 vips::VImage sepiaTone(const vips::VImage& in, double intensity);
 
+// A colour map x → M·x + offset on the three colour bands. Colour matrix
+// (without alpha weights), exposure, colour controls and sepia are such maps;
+// consecutive ones compose into one, applied in a single pass.
+struct ColourMap {
+    std::array<std::array<double, 3>, 3> matrix{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    std::array<double, 3> offset{0, 0, 0};
+
+    // This map followed by `next`.
+    ColourMap then(const ColourMap& next) const;
+
+    static ColourMap gains(double r, double g, double b);
+    static ColourMap exposure(double ev);
+    static ColourMap colorControls(double brightness, double contrast, double saturation);
+    static ColourMap sepiaTone(double intensity);
+};
+
+// The map applied to the colour bands; alpha is kept.
+vips::VImage mapped(const vips::VImage& in, const ColourMap& map);
+
 // Sharpening of the luminance only; chroma is left as it is.
 vips::VImage sharpenLuminance(const vips::VImage& in, double sharpness, double radius = 1.69);
 
@@ -86,5 +105,9 @@ vips::VImage downscaled(const vips::VImage& in, int maxSide);
 // shrink by a whole factor first, then a Lanczos resample. Returns `in`
 // itself when it has that size already.
 vips::VImage resized(const vips::VImage& in, int width, int height);
+
+// The whole factor of the box shrink that `resized` does first for a
+// reduction by `factor` (1 when none).
+int boxFactor(double factor);
 
 } // namespace Filters

@@ -2,7 +2,7 @@
 
 // Turns linear-light scRGB pictures into the 8-bit samples of an output
 // colour space: sRGB through vips, any other RGB profile through lcms2
-// (16-bit sRGB in, the profile's default intent). Safe to share between
+// (8-bit sRGB in, the profile's default intent). Safe to share between
 // threads.
 
 #include <vips/vips8>

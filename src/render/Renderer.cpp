@@ -172,11 +172,27 @@ QSize decodableSize(const QString& path)
 
 // The whole file read once from top to bottom: a damaged file fails when
 // its pixels are computed (a random-access read would only warn).
-VImage strictDecode(const QString& path)
+VImage strictDecode(const QString& path, int jpegShrink = 1)
 {
-    return VImage::new_from_source(
-        sourceFor(path), "",
-        VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_ERROR));
+    auto options =
+        VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_ERROR);
+    if (jpegShrink > 1)
+        options->set("shrink", jpegShrink);
+    return VImage::new_from_source(sourceFor(path), "", options);
+}
+
+// The JPEG decoder's own reduction (1, 2, 4 or 8) for a reduction by `factor`:
+// the largest that the box shrink of Filters::resized would have done anyway.
+int jpegShrink(const VImage& header, double factor)
+{
+    if (!header.get_typeof("vips-loader")
+        || !QByteArray(header.get_string("vips-loader")).startsWith("jpegload"))
+        return 1;
+    const int box = Filters::boxFactor(factor);
+    int shrink = 1;
+    while (shrink < 8 && shrink * 2 <= box)
+        shrink *= 2;
+    return shrink;
 }
 
 AppError openError(const QString& path)
@@ -249,21 +265,31 @@ VImage Renderer::corrected(const VImage& image, const Adjustments& a, double pre
         current = Filters::dissolve(current, target, std::min(a.autoStrength, 1.0));
     }
 
+    // Steps 3 to 6 are colour maps: composed in their order and applied in
+    // one pass, so that the printed page computes them once.
+    Filters::ColourMap colour;
+    bool recoloured = false;
+    auto andThen = [&](const Filters::ColourMap& map) {
+        colour = colour.then(map);
+        recoloured = true;
+    };
     if (a.y != 0 || a.m != 0 || a.c != 0)
-        current = Filters::colorMatrix(current, {1 + 0.02 * double(a.c), 0, 0, 0},
-                                       {0, 1 + 0.02 * double(a.m), 0, 0},
-                                       {0, 0, 1 + 0.02 * double(a.y), 0});
+        andThen(Filters::ColourMap::gains(1 + 0.02 * double(a.c), 1 + 0.02 * double(a.m),
+                                          1 + 0.02 * double(a.y)));
 
     if (a.d != 0)
-        current = Filters::exposure(current, -0.08 * double(a.d));
+        andThen(Filters::ColourMap::exposure(-0.08 * double(a.d)));
 
     const bool colourless = a.blackWhite || a.sepia;
     if (a.brightness != 0 || a.contrast != 0 || a.saturation != 0 || colourless)
-        current = Filters::colorControls(current, 0.25 * a.brightness, 1 + 0.5 * a.contrast,
-                                         colourless ? 0.0 : std::max(1 + a.saturation, 0.0));
+        andThen(Filters::ColourMap::colorControls(0.25 * a.brightness, 1 + 0.5 * a.contrast,
+                                                  colourless ? 0.0 : std::max(1 + a.saturation, 0.0)));
 
     if (a.sepia)
-        current = Filters::sepiaTone(current, 0.85);
+        andThen(Filters::ColourMap::sepiaTone(0.85));
+
+    if (recoloured)
+        current = Filters::mapped(current, colour);
 
     if (a.smoothSkin > 0)
         current = skinSmoothed(current, a.smoothSkin);
@@ -391,10 +417,17 @@ VImage Renderer::loadReduced(const QString& path, const std::function<QSize(QSiz
         // copy is ever held (a 400-megapixel photo needs no temporary file),
         // and a damaged file fails here. The reduction works in the stored
         // orientation, which is then applied to the small copy.
-        const VImage decoded = strictDecode(path);
+        VImage decoded = strictDecode(path);
         const bool swap = vips_image_get_orientation_swap(decoded.get_image());
         const int w = swap ? target.height() : target.width();
         const int h = swap ? target.width() : target.height();
+        // A JPEG is decoded straight at a half, quarter or eighth of its size
+        // where the reduction allows: that replaces the box shrink, and the
+        // decoder does a fraction of the work.
+        const int shrink = jpegShrink(decoded, std::min(double(decoded.width()) / w,
+                                                        double(decoded.height()) / h));
+        if (shrink > 1)
+            decoded = strictDecode(path, shrink);
         const bool alpha = decoded.has_alpha();
         VImage out = Filters::resized(alpha ? decoded.premultiply() : decoded, w, h);
         if (alpha)
