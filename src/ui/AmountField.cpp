@@ -1,9 +1,6 @@
 #include "ui/AmountField.h"
 
-#include "ui/T.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <cmath>
 
 AmountField::AmountField(Binding<double> value, int width, QWidget* parent)
@@ -36,17 +33,4 @@ void AmountField::focusOutEvent(QFocusEvent* event)
 {
     NumberField::focusOutEvent(event);
     setRefused(false);
-}
-
-void AmountField::paintEvent(QPaintEvent* event)
-{
-    NumberField::paintEvent(event);
-    if (!m_refused)
-        return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(T::stop, 2));
-    QPainterPath frame;
-    frame.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 2, 2);
-    p.drawPath(frame);
 }

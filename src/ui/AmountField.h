@@ -15,7 +15,7 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    bool outlined() const override { return NumberField::outlined() || m_refused; }
 
 private:
     void setRefused(bool refused);

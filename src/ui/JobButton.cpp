@@ -1,10 +1,10 @@
 #include "ui/JobButton.h"
 
+#include "ui/TilePainter.h"
 #include "ui/Icons.h"
 #include "ui/T.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 constexpr int kHeight = 30;
@@ -47,17 +47,6 @@ void JobButton::paintEvent(QPaintEvent*)
     p.setPen(enabled ? T::text : withOpacity(T::sub, 0.5));
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text());
 
-    QPainterPath shape;
-    shape.addRoundedRect(tile, 2, 2);
-    QLinearGradient g(tile.topLeft(), tile.bottomLeft());
-    g.setColorAt(0, Qt::white);
-    g.setColorAt(1, colorFromHex(0xCDD1D6));
-    p.fillPath(shape, g);
-    p.setPen(QPen(T::stroke, 0.8));
-    p.drawPath(shape);
-    const QPixmap pm =
-        Icons::make(m_icon, kSymbol, enabled ? m_tint : withOpacity(T::sub, 0.35), true);
-    if (!pm.isNull())
-        p.drawPixmap(QPointF(tile.center().x() - kSymbol / 2.0, tile.center().y() - kSymbol / 2.0),
-                     pm);
+    paintSymbolTile(p, tile, colorFromHex(0xCDD1D6), 0.8,
+                    Icons::make(m_icon, kSymbol, enabled ? m_tint : withOpacity(T::sub, 0.35), true), kSymbol);
 }

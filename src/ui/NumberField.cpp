@@ -76,7 +76,7 @@ void NumberField::keyPressEvent(QKeyEvent* event)
 void NumberField::paintEvent(QPaintEvent* event)
 {
     QLineEdit::paintEvent(event);
-    if (!m_unusable)
+    if (!outlined())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -39,6 +39,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Whether the field is outlined in T::stop; a field with more reasons to
+    // refuse its text adds them here.
+    virtual bool outlined() const { return m_unusable; }
 
 private:
     void readTyped(const QString& text);

@@ -1,9 +1,9 @@
 #include "ui/ToolTile.h"
 
+#include "ui/TilePainter.h"
 #include "ui/Icons.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 constexpr int kColumn = 80;
@@ -55,18 +55,6 @@ void ToolTile::paintEvent(QPaintEvent*)
 
     const QRectF tile((width() - kTileW) / 2.0 + 0.5, fm.height() + kGap + 0.5, kTileW - 1,
                       kTileH - 1);
-    QPainterPath shape;
-    shape.addRoundedRect(tile, 2, 2);
-    QLinearGradient g(tile.topLeft(), tile.bottomLeft());
-    g.setColorAt(0, Qt::white);
-    g.setColorAt(1, colorFromHex(0xC4C9CF));
-    p.fillPath(shape, g);
-    p.setPen(QPen(T::stroke, 1));
-    p.drawPath(shape);
-
-    const QPixmap pm =
-        Icons::make(m_icon, kSymbol, enabled ? m_tint : withOpacity(T::sub, 0.4));
-    if (!pm.isNull())
-        p.drawPixmap(QPointF(tile.center().x() - kSymbol / 2.0, tile.center().y() - kSymbol / 2.0),
-                     pm);
+    paintSymbolTile(p, tile, colorFromHex(0xC4C9CF), 1,
+                    Icons::make(m_icon, kSymbol, enabled ? m_tint : withOpacity(T::sub, 0.4)), kSymbol);
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRect>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -32,6 +33,20 @@ inline vips::VImage patches(const std::vector<std::vector<double>>& colours, int
     }
     return out.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
+
+// A chart of patches written as a PNG file and read back the way the
+// renderer reads photos; the file lives as long as the chart.
+struct LoadedChart {
+    explicit LoadedChart(const std::vector<std::vector<double>>& colours)
+    {
+        Renderer::shared(); // starts vips
+        const QString file = dir.filePath(QStringLiteral("chart.png"));
+        patches(colours).pngsave(utf8(file).c_str());
+        image = Renderer::shared().load(file);
+    }
+    QTemporaryDir dir;
+    vips::VImage image;
+};
 
 // Per-band mean of a rectangle of an image (the whole image when empty).
 inline std::vector<double> mean(const vips::VImage& image, QRect r = {})

@@ -22,16 +22,14 @@ class RendererCorrection : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        Renderer::shared();
-        dir = new QTemporaryDir;
-        const QString file = dir->filePath(QStringLiteral("chart.png"));
-        rt::patches(kChart).pngsave(rt::utf8(file).c_str());
-        chart = new VImage(Renderer::shared().load(file));
+        loaded = new rt::LoadedChart(kChart);
+        chart = &loaded->image;
     }
     static void TearDownTestSuite()
     {
-        delete chart;
-        delete dir;
+        delete loaded;
+        loaded = nullptr;
+        chart = nullptr;
     }
 
     static Means measure(const VImage& img)
@@ -49,7 +47,7 @@ protected:
         return Renderer::shared().corrected(*chart, a, presetSharpness);
     }
 
-    static inline QTemporaryDir* dir = nullptr;
+    static inline rt::LoadedChart* loaded = nullptr;
     static inline VImage* chart = nullptr;
 };
 

@@ -82,18 +82,16 @@ class RendererSteps : public ::testing::TestWithParam<Case> {
 protected:
     static void SetUpTestSuite()
     {
-        Renderer::shared();
-        dir = new QTemporaryDir;
-        const QString file = dir->filePath(QStringLiteral("chart.png"));
-        rt::patches(kChart).pngsave(rt::utf8(file).c_str());
-        chart = new VImage(Renderer::shared().load(file));
+        loaded = new rt::LoadedChart(kChart);
+        chart = &loaded->image;
     }
     static void TearDownTestSuite()
     {
-        delete chart;
-        delete dir;
+        delete loaded;
+        loaded = nullptr;
+        chart = nullptr;
     }
-    static inline QTemporaryDir* dir = nullptr;
+    static inline rt::LoadedChart* loaded = nullptr;
     static inline VImage* chart = nullptr;
 };
 
