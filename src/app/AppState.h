@@ -186,7 +186,7 @@ public:
     // ---- order editor -----------------------------------------------------
     // Photo files in the order they join an order: by file name (digit runs
     // by value, case ignored) when the settings sort by name, else as given.
-    // Any thread.
+    // Main thread: it reads the settings.
     QStringList draftOrder(const QStringList& files) const;
 
     // ---- print queue ------------------------------------------------------
@@ -296,6 +296,7 @@ private:
         QString name;
         QSize size;
     };
+    // Any thread: reads the file's header and copies it into the store.
     ImportedPhoto importPhoto(const QString& path) const;
     // A priced draft numbered `id` holding the imported photos.
     Order draftOf(const QString& id, const QList<ImportedPhoto>& photos, const std::optional<Preset>& preset,
