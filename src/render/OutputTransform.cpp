@@ -94,7 +94,7 @@ VImage OutputTransform::apply(const VImage& linear) const
         out = colour.colourspace(VIPS_INTERPRETATION_sRGB);
         if (!alpha.is_null())
             out = out.bandjoin(alpha);
-        return out.copy_memory();
+        return out;
     }
 
     // 8-bit sRGB in memory, then lcms2 row by row on a few threads.

@@ -29,7 +29,8 @@ public:
     QColorSpace qColorSpace() const;
 
     // A three-band linear float picture (a fourth band, alpha on 0–255, is
-    // passed through) as an 8-bit image held in memory. Throws vips::VError.
+    // passed through) as an 8-bit image; without a profile it is computed as
+    // it is read. Throws vips::VError.
     vips::VImage apply(const vips::VImage& linear) const;
 
 private:

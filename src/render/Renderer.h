@@ -25,6 +25,7 @@ struct Order;
 struct PhotoItem;
 struct Preset;
 struct PrintGeometry;
+class OutputTransform;
 class Storage;
 class SourceCache;
 class ThumbnailCache;
@@ -132,4 +133,8 @@ public:
 
 private:
     Renderer();
+    // The page of renderPage in 8-bit RGB, computed as it is read.
+    vips::VImage pageRaster(const QString& path, const PhotoItem& photo, const Preset& preset,
+                            const PrintGeometry& geometry, double dpi, const OutputTransform& output,
+                            std::optional<double> maxSource) const;
 };

@@ -5,6 +5,7 @@
 #include "model/AppError.h"
 #include "model/Order.h"
 #include "printer/PrintGeometry.h"
+#include "render/OutputTransform.h"
 #include "render/PdfWriter.h"
 #include "store/Storage.h"
 
@@ -142,6 +143,7 @@ qint64 Renderer::writePDF(const Order& order, const Storage& storage, const QStr
     auto cancelled = [&] { return isCancelled && isCancelled(); };
 
     PdfWriter pdf(to, geometry.pagePoints(), outputSpace);
+    const OutputTransform output(outputSpace);
 
     // Photos without copies give no page and are not read.
     std::vector<qsizetype> printed;
@@ -157,8 +159,9 @@ qint64 Renderer::writePDF(const Order& order, const Storage& storage, const QStr
         if (!QFileInfo::exists(path))
             throw AppError(photo.originalName
                            + QStringLiteral(" arşivde bulunamadı; baskı gönderilmedi."));
+        // Encoded straight from the page's pipeline: no page raster is held.
         PdfWriter::EncodedImage encoded = PdfWriter::encode(
-            wrap(renderPage(path, photo, order.preset, geometry, printDPI, outputSpace, std::nullopt)));
+            pageRaster(path, photo, order.preset, geometry, printDPI, output, std::nullopt));
 #ifdef __GLIBC__
         // The photo's large buffers are gone; give their pages back rather
         // than let the allocator's arenas keep them for the rest of the run.

@@ -313,6 +313,19 @@ QImage Renderer::renderPage(const QString& path, const PhotoItem& photo, const P
                             const std::optional<ColorSpace>& outputSpace,
                             std::optional<double> maxSource) const
 {
+    const OutputTransform output(outputSpace);
+    const VImage page = pageRaster(path, photo, preset, geometry, dpi, output, maxSource);
+    try {
+        return toQImage(opaque(page), output.qColorSpace());
+    } catch (const vips::VError&) {
+        throw pageError();
+    }
+}
+
+VImage Renderer::pageRaster(const QString& path, const PhotoItem& photo, const Preset& preset,
+                            const PrintGeometry& geometry, double dpi, const OutputTransform& output,
+                            std::optional<double> maxSource) const
+{
     const auto [pw, ph] = geometry.pixels(dpi);
     if (pw < 1 || ph < 1 || double(pw) * double(ph) > kMaxPagePixels)
         throw AppError(QStringLiteral("Sayfa çözünürlüğü geçersiz."));
@@ -330,7 +343,6 @@ QImage Renderer::renderPage(const QString& path, const PhotoItem& photo, const P
     const int x0 = px(in.left()), y0 = px(in.top());
     const int aw = Wp - px(in.right()) - x0, ah = Hp - px(in.bottom()) - y0;
 
-    const OutputTransform output(outputSpace);
     const std::array<double, 3> white = output.white();
     const std::vector<double> white8(white.begin(), white.end());
     auto correct = [&](const VImage& image) { return corrected(image, a, preset.sharpness); };
@@ -352,20 +364,18 @@ QImage Renderer::renderPage(const QString& path, const PhotoItem& photo, const P
         throw pageError();
 
     try {
-        VImage page;
-        if (aw < 1 || ah < 1) {
-            page = (VImage::black(Wp, Hp, VImage::option()->set("bands", 3)) + white8)
-                       .cast(VIPS_FORMAT_UCHAR);
-        } else {
-            VImage area = output.apply(areaPicture(std::exchange(source, VImage()), p, correct));
-            if (p.turns != 0)
-                area = area.rot(clockwise(p.turns));
-            page = area.embed(x0, y0, Wp, Hp,
-                              VImage::option()
-                                  ->set("extend", VIPS_EXTEND_BACKGROUND)
-                                  ->set("background", white8));
-        }
-        return toQImage(opaque(page), output.qColorSpace());
+        if (aw < 1 || ah < 1)
+            return (VImage::black(Wp, Hp, VImage::option()->set("bands", 3)) + white8)
+                .cast(VIPS_FORMAT_UCHAR);
+        VImage area = output.apply(areaPicture(std::exchange(source, VImage()), p, correct));
+        // A quarter turn reads its input across the grain: from memory, not
+        // from the filters, which would compute overlapping tiles again.
+        if (p.turns != 0)
+            area = area.copy_memory().rot(clockwise(p.turns));
+        return area.embed(x0, y0, Wp, Hp,
+                          VImage::option()
+                              ->set("extend", VIPS_EXTEND_BACKGROUND)
+                              ->set("background", white8));
     } catch (const vips::VError&) {
         throw pageError();
     }
