@@ -14,6 +14,9 @@
 #include <climits>
 #include <cmath>
 #include <mutex>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using vips::VImage;
 
@@ -22,6 +25,8 @@ namespace {
 // Decoded sources up to this size stay in memory, larger ones go to a
 // temporary file (the threshold vips itself uses for random access).
 constexpr double kMemorySourceBytes = 100.0 * 1024 * 1024;
+// Allocations from this size up are mapped from the system one by one.
+constexpr int kSystemAllocationBytes = 1024 * 1024;
 
 void startVips()
 {
@@ -33,6 +38,14 @@ void startVips()
         // Every load opens a new source, so cached operations are never hit
         // again; they would only keep decoded photos alive.
         vips_cache_set_max(0);
+#ifdef __GLIBC__
+        // Decoded photos and pages come straight from the system and go back
+        // when freed. Left to itself the allocator raises this threshold as
+        // large blocks are freed and keeps them in each thread's arena for
+        // the rest of the run; trimming every arena after each photo instead
+        // takes the pages of the photos still rendering on other threads.
+        mallopt(M_MMAP_THRESHOLD, kSystemAllocationBytes);
+#endif
         // Photo files come from customers: no loaders that vips marks as
         // unsafe for untrusted input (ImageMagick, MAT, FITS, …).
         vips_block_untrusted_set(TRUE);

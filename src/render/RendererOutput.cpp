@@ -18,7 +18,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
-#include <malloc.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -162,11 +161,6 @@ qint64 Renderer::writePDF(const Order& order, const Storage& storage, const QStr
         // Encoded straight from the page's pipeline: no page raster is held.
         PdfWriter::EncodedImage encoded = PdfWriter::encode(
             pageRaster(path, photo, order.preset, geometry, printDPI, output, std::nullopt));
-#ifdef __GLIBC__
-        // The photo's large buffers are gone; give their pages back rather
-        // than let the allocator's arenas keep them for the rest of the run.
-        malloc_trim(0);
-#endif
         return encoded;
     };
     const int threads = int(std::min<size_t>(printed.size(), size_t(photosAtOnce())));
