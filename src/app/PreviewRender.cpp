@@ -41,6 +41,12 @@ QThreadPool& previewPool()
         auto* p = new QThreadPool;
         // Each render uses a few vips threads of its own.
         p->setMaxThreadCount(std::max(2, QThread::idealThreadCount() / Renderer::kThreadsPerImage));
+        // A render still running when the application object goes would post
+        // its result to a freed object: the application waits for them.
+        qAddPostRoutine([] {
+            previewPool().clear();
+            previewPool().waitForDone();
+        });
         return p;
     }();
     return *pool;

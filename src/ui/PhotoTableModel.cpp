@@ -85,6 +85,12 @@ QThreadPool& thumbnailPool()
         auto* p = new QThreadPool;
         p->setMaxThreadCount(2);
         p->setThreadPriority(QThread::LowPriority);
+        // A thumbnail still loading when the application object goes would
+        // post to a freed object: the application waits for them.
+        qAddPostRoutine([] {
+            thumbnailPool().clear();
+            thumbnailPool().waitForDone();
+        });
         return p;
     }();
     return *pool;

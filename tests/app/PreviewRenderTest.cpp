@@ -8,8 +8,12 @@
 #include "app/PreviewRender.h"
 #include "app/PreviewSlot.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtConcurrent>
+
+#include <cstdlib>
 
 namespace {
 
@@ -230,6 +234,47 @@ TEST(PreviewCacheBound, DropsTheLeastRecentlyUsedBeyondItsBytes)
     EXPECT_FALSE(cache.find(b).has_value());
     EXPECT_TRUE(cache.find(c).has_value());
     EXPECT_LE(cache.bytes(), 100 * 1024);
+}
+
+// Run as a child by the test below: the process ends with previews of a
+// large photo rendering and more queued. Once the application object is gone
+// (main has returned) no render may still run: its answer would be posted to
+// that object.
+TEST(PreviewRenderExit, Child)
+{
+    if (!qEnvironmentVariableIsSet("KIRI_PREVIEW_EXIT_CHILD"))
+        GTEST_SKIP() << "run as the child of TheProcessEndsCleanlyWhileRendering";
+    struct AfterMain {
+        ~AfterMain()
+        {
+            if (previewPool().activeThreadCount() > 0)
+                std::_Exit(3);
+        }
+    };
+    static AfterMain check;
+    static QTemporaryDir dir;
+    static Storage storage(dir.filePath(QStringLiteral("Arşiv.nosync")));
+    static QObject context;
+    PreviewRequest r;
+    r.photo = PhotoItem{.asset = storage.importAsset(writeJpeg(dir.filePath(QStringLiteral("büyük.jpg")), 3000, 2000)),
+                        .originalName = QStringLiteral("büyük.jpg"), .pixelWidth = 3000, .pixelHeight = 2000};
+    r.preset = Preset{1, QStringLiteral("10x15"), 102, 152};
+    for (int i = 0; i < 2 * previewPool().maxThreadCount(); ++i) {
+        r.dpi = 200 + i;
+        renderPreview(storage, r, &context, [](const PreviewResult&) {});
+    }
+}
+
+TEST(PreviewRenderExit, TheProcessEndsCleanlyWhileRendering)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KIRI_PREVIEW_EXIT_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PreviewRenderExit.Child")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
 }
 
 } // namespace
