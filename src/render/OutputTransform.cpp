@@ -102,7 +102,9 @@ VImage OutputTransform::apply(const VImage& linear) const
     const int w = rgb8.width(), h = rgb8.height();
     const auto* in = static_cast<const cmsUInt8Number*>(vips_image_get_data(rgb8.get_image()));
     auto* buffer = static_cast<cmsUInt8Number*>(g_malloc(size_t(w) * size_t(h) * 3));
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
+    // A picture limited to fewer vips threads (a print run's) keeps that limit.
+    const int threads = std::clamp(
+        vips_image_get_concurrency(rgb8.get_image(), int(std::thread::hardware_concurrency())), 1, kMaxThreads);
     const int rowsPer = (h + threads - 1) / threads;
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
@@ -120,6 +122,8 @@ VImage OutputTransform::apply(const VImage& linear) const
                                                VIPS_FORMAT_UCHAR);
     g_signal_connect(converted.get_image(), "postclose", G_CALLBACK(freeBuffer), buffer);
     out = converted.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    if (rgb8.get_typeof(VIPS_META_CONCURRENCY) != 0)
+        out.set(VIPS_META_CONCURRENCY, rgb8.get_int(VIPS_META_CONCURRENCY));
     if (!alpha.is_null())
         out = out.bandjoin(alpha).copy_memory();
     return out;

@@ -185,13 +185,19 @@ QSize decodableSize(const QString& path)
 
 // The whole file read once from top to bottom: a damaged file fails when
 // its pixels are computed (a random-access read would only warn).
-VImage strictDecode(const QString& path, int jpegShrink = 1)
+// With `threads` above zero, every image computed from the decoded one runs
+// on at most that many vips threads (the hint travels with the image's
+// metadata); else on vips's own number.
+VImage strictDecode(const QString& path, int jpegShrink = 1, int threads = 0)
 {
     auto options =
         VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_ERROR);
     if (jpegShrink > 1)
         options->set("shrink", jpegShrink);
-    return VImage::new_from_source(sourceFor(path), "", options);
+    VImage image = VImage::new_from_source(sourceFor(path), "", options);
+    if (threads > 0)
+        image.set(VIPS_META_CONCURRENCY, threads);
+    return image;
 }
 
 // The JPEG decoder's own reduction (1, 2, 4 or 8) for a reduction by `factor`:
@@ -214,10 +220,10 @@ AppError openError(const QString& path)
 }
 
 // The whole photo decoded into the held copy, so that a damaged file fails here.
-VImage fullImage(const QString& path)
+VImage fullImage(const QString& path, int threads = 0)
 {
     try {
-        return toLinear(materialised(strictDecode(path)).autorot());
+        return toLinear(materialised(strictDecode(path, 1, threads)).autorot());
     } catch (const vips::VError&) {
         throw openError(path);
     }
@@ -417,20 +423,21 @@ VImage Renderer::skinSmoothed(const VImage& image, double amount) const
         .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
 }
 
-VImage Renderer::loadReduced(const QString& path, const std::function<QSize(QSize)>& sizeFor) const
+VImage Renderer::loadReduced(const QString& path, const std::function<QSize(QSize)>& sizeFor,
+                             int threads) const
 {
     const QSize size = decodableSize(path);
     const QSize target = sizeFor(size);
     if (target.width() < 1 || target.height() < 1 || target.width() > size.width()
         || target.height() > size.height() || target == size)
-        return fullImage(path);
+        return fullImage(path, threads);
 
     try {
         // Decoded in one pass straight into the reduction: only the reduced
         // copy is ever held (a 400-megapixel photo needs no temporary file),
         // and a damaged file fails here. The reduction works in the stored
         // orientation, which is then applied to the small copy.
-        VImage decoded = strictDecode(path);
+        VImage decoded = strictDecode(path, 1, threads);
         const bool swap = vips_image_get_orientation_swap(decoded.get_image());
         const int w = swap ? target.height() : target.width();
         const int h = swap ? target.width() : target.height();
@@ -440,7 +447,7 @@ VImage Renderer::loadReduced(const QString& path, const std::function<QSize(QSiz
         const int shrink = jpegShrink(decoded, std::min(double(decoded.width()) / w,
                                                         double(decoded.height()) / h));
         if (shrink > 1)
-            decoded = strictDecode(path, shrink);
+            decoded = strictDecode(path, shrink, threads);
         const bool alpha = decoded.has_alpha();
         VImage out = Filters::resized(alpha ? decoded.premultiply() : decoded, w, h);
         if (alpha)

@@ -35,7 +35,8 @@ public:
     // Larger photos are refused before they are decoded.
     static constexpr double kMaxSourcePixels = 400'000'000.0;
     // vips worker threads per image: several photos rendered side by side
-    // use the processor better than one photo with many threads.
+    // use the processor better than one photo with many threads. A print run
+    // gives each of its photos one.
     static constexpr int kThreadsPerImage = 2;
 
     // The renderer, made on first use (starting vips once).
@@ -93,9 +94,11 @@ public:
     // The photo at full resolution reduced to sizeFor(its displayed size)
     // before it is turned into linear light, as the print path needs it: the
     // reduction works on the decoded samples, like the previews' reduced
-    // loads. When sizeFor asks for no reduction, exactly `load(path)`.
-    // Throws the errors of `load`.
-    vips::VImage loadReduced(const QString& path, const std::function<QSize(QSize)>& sizeFor) const;
+    // loads. When sizeFor asks for no reduction, exactly `load(path)`. With
+    // `threads` above zero, the photo and every image made from it are
+    // computed on at most that many vips threads. Throws the errors of `load`.
+    vips::VImage loadReduced(const QString& path, const std::function<QSize(QSize)>& sizeFor,
+                             int threads = 0) const;
     // The prepared photo alone as a raster. Throws AppError("Önizleme
     // oluşturulamadı.") and the errors of `load`.
     QImage preparedPreview(const QString& path, const PhotoItem& photo, const Preset& preset,
@@ -133,8 +136,9 @@ public:
 
 private:
     Renderer();
-    // The page of renderPage in 8-bit RGB, computed as it is read.
+    // The page of renderPage in 8-bit RGB, computed as it is read; `threads`
+    // as for loadReduced.
     vips::VImage pageRaster(const QString& path, const PhotoItem& photo, const Preset& preset,
                             const PrintGeometry& geometry, double dpi, const OutputTransform& output,
-                            std::optional<double> maxSource) const;
+                            std::optional<double> maxSource, int threads = 0) const;
 };

@@ -27,15 +27,16 @@ using vips::VImage;
 namespace {
 
 constexpr qint64 kMaxSheets = 5000;
-// Photos rendered side by side by one print run, each on kThreadsPerImage
-// vips threads. A photo's decoding runs on one thread, so half as many again
-// as the processors can take keeps them busy; more would only add memory.
-constexpr int kMaxPhotosAtOnce = 6;
+// Photos rendered side by side by one print run, one per processor, each on
+// one vips thread: more threads than processors only cost switching, and a
+// photo's decoding runs on one thread anyway. More photos at once would only
+// add memory.
+constexpr int kMaxPhotosAtOnce = 8;
+constexpr int kThreadsPerPrintedPhoto = 1;
 
 int photosAtOnce()
 {
-    return std::clamp(QThread::idealThreadCount() * 3 / (2 * Renderer::kThreadsPerImage), 1,
-                      kMaxPhotosAtOnce);
+    return std::clamp(QThread::idealThreadCount(), 1, kMaxPhotosAtOnce);
 }
 
 AppError cancelledError() { return AppError(QStringLiteral("Hazırlık durduruldu.")); }
@@ -160,7 +161,8 @@ qint64 Renderer::writePDF(const Order& order, const Storage& storage, const QStr
                            + QStringLiteral(" arşivde bulunamadı; baskı gönderilmedi."));
         // Encoded straight from the page's pipeline: no page raster is held.
         PdfWriter::EncodedImage encoded = PdfWriter::encode(
-            pageRaster(path, photo, order.preset, geometry, printDPI, output, std::nullopt));
+            pageRaster(path, photo, order.preset, geometry, printDPI, output, std::nullopt,
+                       kThreadsPerPrintedPhoto));
         return encoded;
     };
     const int threads = int(std::min<size_t>(printed.size(), size_t(photosAtOnce())));

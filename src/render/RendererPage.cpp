@@ -324,7 +324,7 @@ QImage Renderer::renderPage(const QString& path, const PhotoItem& photo, const P
 
 VImage Renderer::pageRaster(const QString& path, const PhotoItem& photo, const Preset& preset,
                             const PrintGeometry& geometry, double dpi, const OutputTransform& output,
-                            std::optional<double> maxSource) const
+                            std::optional<double> maxSource, int threads) const
 {
     const auto [pw, ph] = geometry.pixels(dpi);
     if (pw < 1 || ph < 1 || double(pw) * double(ph) > kMaxPagePixels)
@@ -358,7 +358,7 @@ VImage Renderer::pageRaster(const QString& path, const PhotoItem& photo, const P
         source = loadReduced(path, [&](QSize full) {
             p = plan(full.width(), full.height(), aw, ah, a, preset);
             return p.scaled;
-        });
+        }, threads);
     }
     if (!output.usable())
         throw pageError();

@@ -1,8 +1,11 @@
 // Reading photo files: displayed size from the header, orientation, the size
 // limit, downsampled previews and every kind of file a customer may bring.
+#include "PageFixtures.h"
 #include "RenderTestSupport.h"
 
 #include "model/AppError.h"
+#include "render/ColorSpace.h"
+#include "render/OutputTransform.h"
 
 #include <QTemporaryDir>
 
@@ -75,6 +78,31 @@ TEST_F(RendererLoad, OrientationSwapsSidesAndTurnsThePicture)
             else
                 EXPECT_LT(red, 150) << "corner " << c;
         }
+    }
+}
+
+// A print run limits each photo's vips threads; the limit reaches the 8-bit
+// output (whose profile conversion runs on threads of its own) and leaves
+// every pixel as it is.
+TEST_F(RendererLoad, AThreadLimitTravelsWithThePhotoAndChangesNoPixel)
+{
+    const QString file = path(QStringLiteral("kamera.jpg"));
+    ((VImage::xyz(1200, 800)[0] / 5).cast(VIPS_FORMAT_UCHAR).bandjoin(std::vector<double>{70, 160}))
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+        .jpegsave(rt::utf8(file).c_str());
+    const OutputTransform output(ColorSpace::fromData(pf::linearProfileData()));
+    ASSERT_TRUE(output.usable());
+    for (const QSize size : {QSize(500, 333), QSize(1200, 800)}) {
+        SCOPED_TRACE(size.width());
+        auto sizeFor = [&](QSize) { return size; };
+        const VImage free = Renderer::shared().loadReduced(file, sizeFor);
+        const VImage limited = Renderer::shared().loadReduced(file, sizeFor, 1);
+        EXPECT_EQ(vips_image_get_concurrency(limited.get_image(), 0), 1);
+        EXPECT_EQ(vips_image_get_concurrency(free.get_image(), 0), 0);
+        EXPECT_EQ((free - limited).abs().max(), 0.0);
+        const VImage page = output.apply(limited);
+        EXPECT_EQ(vips_image_get_concurrency(page.get_image(), 0), 1);
+        EXPECT_EQ((output.apply(free).cast(VIPS_FORMAT_INT) - page.cast(VIPS_FORMAT_INT)).abs().max(), 0.0);
     }
 }
 
