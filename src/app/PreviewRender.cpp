@@ -1,5 +1,6 @@
 #include "app/PreviewRender.h"
 
+#include "app/Background.h"
 #include "app/PreviewCache.h"
 #include "model/AppError.h"
 #include "printer/PrintGeometry.h"
@@ -7,11 +8,8 @@
 #include "render/Renderer.h"
 #include "store/Storage.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent>
 
 PreviewGeneration::Ticket PreviewGeneration::next()
 {
@@ -37,18 +35,9 @@ PreviewKey previewKey(const PreviewRequest& r)
 
 QThreadPool& previewPool()
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        // Each render uses a few vips threads of its own.
-        p->setMaxThreadCount(std::max(2, QThread::idealThreadCount() / Renderer::kThreadsPerImage));
-        // A render still running when the application object goes would post
-        // its result to a freed object: the application waits for them.
-        qAddPostRoutine([] {
-            previewPool().clear();
-            previewPool().waitForDone();
-        });
-        return p;
-    }();
+    // Each render uses a few vips threads of its own.
+    static QThreadPool* pool =
+        newExitWaitedPool(std::max(2, QThread::idealThreadCount() / Renderer::kThreadsPerImage));
     return *pool;
 }
 
@@ -86,19 +75,15 @@ void renderPreview(const Storage& storage, const PreviewRequest& request, QObjec
         return;
     }
     const QString path = storage.assetURL(request.photo.asset);
-    const QPointer<QObject> guard(context);
-    QObject* home = QCoreApplication::instance();
-    (void)QtConcurrent::run(&previewPool(), [path, request, key, guard, done = std::move(done), ticket, home] {
-        if (!ticket.current())
-            return;
-        PreviewResult result = render(path, request, key);
-        // The guard is read on the main thread only, where `context` dies.
-        QMetaObject::invokeMethod(
-            home,
-            [guard, done, result = std::move(result)] {
-                if (guard)
-                    done(result);
-            },
-            Qt::QueuedConnection);
-    });
+    inBackground<std::optional<PreviewResult>>(
+        &previewPool(), context,
+        [path, request, key, ticket]() -> std::optional<PreviewResult> {
+            if (!ticket.current())
+                return std::nullopt;
+            return render(path, request, key);
+        },
+        [done = std::move(done)](const std::optional<PreviewResult>& result) {
+            if (result)
+                done(*result);
+        });
 }

@@ -7,6 +7,7 @@
 #include "ui/Section.h"
 #include "ui/SliderRow.h"
 #include "ui/T.h"
+#include "ui/TextLabel.h"
 #include "ui/YMCDBox.h"
 
 #include <QButtonGroup>
@@ -29,13 +30,7 @@ namespace {
 QLabel* label(const QString& text, double size, QWidget* parent, QColor color = T::text,
               T::Weight weight = T::Weight::regular)
 {
-    auto* l = new QLabel(text, parent);
-    l->setFont(T::font(size, weight));
-    l->setTextFormat(Qt::PlainText);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
+    return textLabel(text, size, weight, color, false, parent);
 }
 
 QPushButton* symbol(const QString& name, const QString& help, QWidget* parent)

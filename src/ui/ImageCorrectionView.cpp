@@ -1,5 +1,6 @@
 #include "ui/ImageCorrectionView.h"
 
+#include "app/Background.h"
 #include "app/AppState.h"
 #include "app/OrderDraft.h"
 #include "app/PreviewRender.h"
@@ -15,11 +16,11 @@
 #include "ui/ImagePane.h"
 #include "ui/Section.h"
 #include "ui/T.h"
+#include "ui/TextLabel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -28,7 +29,6 @@
 #include <QStackedWidget>
 #include <QThreadPool>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 #include <cmath>
 
 namespace E = CorrectionEdits;
@@ -42,13 +42,7 @@ constexpr int kZoomSteps = 3000; // slider units between zoom 1 and 4
 QLabel* label(const QString& text, double size, QWidget* parent, QColor color = T::text,
               T::Weight weight = T::Weight::regular)
 {
-    auto* l = new QLabel(text, parent);
-    l->setFont(T::font(size, weight));
-    l->setTextFormat(Qt::PlainText);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
+    return textLabel(text, size, weight, color, false, parent);
 }
 
 QWidget* filled(QWidget* w, QColor color)
@@ -68,25 +62,6 @@ Adjustments renderKey(Adjustments a)
     a.offsetX = 0;
     a.offsetY = 0;
     return a;
-}
-
-// Runs `work` on the preview pool and `then` on the main thread while
-// `context` lives.
-template <typename R>
-void inBackground(QObject* context, std::function<R()> work, std::function<void(const R&)> then)
-{
-    const QPointer<QObject> guard(context);
-    QObject* home = QCoreApplication::instance();
-    (void)QtConcurrent::run(&previewPool(), [work = std::move(work), then = std::move(then), guard, home] {
-        R result = work();
-        QMetaObject::invokeMethod(
-            home,
-            [guard, then, result = std::move(result)] {
-                if (guard)
-                    then(result);
-            },
-            Qt::QueuedConnection);
-    });
 }
 
 } // namespace
@@ -307,7 +282,7 @@ void ImageCorrectionView::showEvent(QShowEvent* event)
 void ImageCorrectionView::loadOriginal(const QString& path)
 {
     inBackground<std::optional<QImage>>(
-        this, [path] { return Renderer::shared().thumbnail(path, 900); },
+        &previewPool(), this, [path] { return Renderer::shared().thumbnail(path, 900); },
         [this](const std::optional<QImage>& image) {
             if (image) {
                 m_original = *image;
@@ -369,7 +344,7 @@ void ImageCorrectionView::render()
     const Preset preset = m_draft.order().preset;
     const bool proof = m_iccProof;
     inBackground<std::optional<QImage>>(
-        this,
+        &previewPool(), this,
         [path, working, preset, geometry = *g, proof]() -> std::optional<QImage> {
             try {
                 std::optional<ColorSpace> space;

@@ -1,5 +1,6 @@
 #include "ui/OrderEditorView.h"
 
+#include "app/Background.h"
 #include "app/AppState.h"
 #include "app/EditorText.h"
 #include "app/OrderDraft.h"
@@ -21,14 +22,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QThreadPool>
 #include <QUuid>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace {
 
@@ -41,25 +40,6 @@ QLabel* text(double size, QWidget* parent, T::Weight weight = T::Weight::regular
     l->setFont(T::font(size, weight));
     l->setTextFormat(Qt::PlainText);
     return l;
-}
-
-// Runs `work` on a pool thread and `then` with its result on the main
-// thread while `context` lives.
-template <typename R>
-void inBackground(QObject* context, std::function<R()> work, std::function<void(const R&)> then)
-{
-    const QPointer<QObject> guard(context);
-    QObject* home = QCoreApplication::instance();
-    (void)QtConcurrent::run(QThreadPool::globalInstance(), [work = std::move(work), then = std::move(then), guard, home] {
-        R result = work();
-        QMetaObject::invokeMethod(
-            home,
-            [guard, then, result = std::move(result)] {
-                if (guard)
-                    then(result);
-            },
-            Qt::QueuedConnection);
-    });
 }
 
 } // namespace
@@ -236,7 +216,8 @@ void OrderEditorView::importOrdered(const QStringList& ordered)
     ++m_importing;
     const Storage* storage = &m_state.storage();
     inBackground<OrderDraft::Incoming>(
-        this, [ordered, storage] { return OrderDraft::importFiles(ordered, *storage); },
+        QThreadPool::globalInstance(), this,
+        [ordered, storage] { return OrderDraft::importFiles(ordered, *storage); },
         [this](const OrderDraft::Incoming& incoming) {
             --m_importing;
             try {
@@ -294,7 +275,7 @@ void OrderEditorView::dropEvent(QDropEvent* event)
         image = qvariant_cast<QImage>(mime->imageData());
     ++m_importing;
     inBackground<QStringList>(
-        this,
+        QThreadPool::globalInstance(), this,
         [files, image] {
             QStringList readable;
             if (image && !image->isNull()) {

@@ -1,15 +1,14 @@
 #include "ui/PhotoTableModel.h"
 
+#include "app/Background.h"
 #include "app/OrderDraft.h"
 #include "render/Renderer.h"
 #include "render/ThumbnailCache.h"
 #include "store/Storage.h"
 #include "ui/T.h"
 
-#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent>
 
 PhotoTableModel::PhotoTableModel(OrderDraft& draft, const Storage& storage, QObject* parent)
     : QAbstractTableModel(parent), m_draft(draft), m_storage(storage)
@@ -81,18 +80,7 @@ QImage framed(const QImage& image)
 // processor while a long list fills.
 QThreadPool& thumbnailPool()
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(2);
-        p->setThreadPriority(QThread::LowPriority);
-        // A thumbnail still loading when the application object goes would
-        // post to a freed object: the application waits for them.
-        qAddPostRoutine([] {
-            thumbnailPool().clear();
-            thumbnailPool().waitForDone();
-        });
-        return p;
-    }();
+    static QThreadPool* pool = newExitWaitedPool(2, QThread::LowPriority);
     return *pool;
 }
 
@@ -120,25 +108,18 @@ std::optional<QImage> PhotoTableModel::thumb(const QString& asset) const
     if (m_loading.contains(asset))
         return std::nullopt;
     m_loading.insert(asset);
-    const QPointer<const PhotoTableModel> self(this);
-    QObject* home = QCoreApplication::instance();
-    (void)QtConcurrent::run(&thumbnailPool(), [path, asset, self, home] {
-        const QImage image = framed(Renderer::shared().thumbnail(path, kThumbSize).value_or(QImage()));
-        QMetaObject::invokeMethod(
-            home,
-            [self, asset, image] {
-                if (!self)
-                    return;
-                auto* model = const_cast<PhotoTableModel*>(self.data());
-                model->m_loading.remove(asset);
-                model->m_thumbs.insert(asset, image);
-                for (int r = 0; r < model->m_ids.size(); ++r)
-                    if (const PhotoItem* p = model->photoAt(r); p && p->asset == asset)
-                        Q_EMIT model->dataChanged(model->index(r, thumbnail), model->index(r, thumbnail),
-                                                  {Qt::DecorationRole});
-            },
-            Qt::QueuedConnection);
-    });
+    auto* model = const_cast<PhotoTableModel*>(this);
+    inBackground<QImage>(
+        &thumbnailPool(), model,
+        [path] { return framed(Renderer::shared().thumbnail(path, kThumbSize).value_or(QImage())); },
+        [model, asset](const QImage& image) {
+            model->m_loading.remove(asset);
+            model->m_thumbs.insert(asset, image);
+            for (int r = 0; r < model->m_ids.size(); ++r)
+                if (const PhotoItem* p = model->photoAt(r); p && p->asset == asset)
+                    Q_EMIT model->dataChanged(model->index(r, thumbnail), model->index(r, thumbnail),
+                                              {Qt::DecorationRole});
+        });
     return std::nullopt;
 }
 

@@ -1,16 +1,12 @@
 #include "ui/WindowText.h"
 
+#include "ui/TextLabel.h"
+
 #include <QFrame>
 
 QLabel* windowText(const QString& text, double size, const QColor& color, T::Weight weight, bool wrap)
 {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(T::font(size, weight));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-    label->setWordWrap(wrap);
+    QLabel* label = textLabel(text, size, weight, color, wrap);
     // Spare height goes below the text, never above it.
     label->setAlignment(Qt::AlignLeft | (wrap ? Qt::AlignTop : Qt::AlignVCenter));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
