@@ -45,6 +45,13 @@ qint64 Order::totalSheets() const
 
 QString Order::displayName() const
 {
+    return displayName(customer, company,
+                       photos.isEmpty() ? std::nullopt : std::optional(photos.first().originalName), id);
+}
+
+QString Order::displayName(const QString& customer, const QString& company,
+                           const std::optional<QString>& firstPhotoName, const QString& id)
+{
     QStringList names;
     if (!customer.isEmpty())
         names << customer;
@@ -52,8 +59,8 @@ QString Order::displayName() const
         names << company;
     if (!names.isEmpty())
         return names.join(QStringLiteral(" · "));
-    if (!photos.isEmpty())
-        return photos.first().originalName;
+    if (firstPhotoName)
+        return *firstPhotoName;
     return id;
 }
 

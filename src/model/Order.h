@@ -46,6 +46,9 @@ struct Order {
     // "customer · company" of the non-empty ones, else the first photo's
     // name, else the id.
     QString displayName() const;
+    // The same from those parts alone (no first photo: nothing).
+    static QString displayName(const QString& customer, const QString& company,
+                               const std::optional<QString>& firstPhotoName, const QString& id);
     // id, customer, company, phone, comment, preset name and photo names,
     // joined by single spaces, unfolded.
     QString searchWords() const;

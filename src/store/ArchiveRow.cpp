@@ -1,17 +1,9 @@
 #include "store/ArchiveRow.h"
 
-#include <QStringList>
+#include "model/Order.h"
 
 QString ArchiveRow::displayName() const
 {
-    QStringList names;
-    if (!customer.isEmpty())
-        names << customer;
-    if (!company.isEmpty())
-        names << company;
-    if (!names.isEmpty())
-        return names.join(QStringLiteral(" · "));
-    if (!firstAsset.isEmpty() || !firstName.isEmpty())
-        return firstName;
-    return id;
+    const bool hasPhoto = !firstAsset.isEmpty() || !firstName.isEmpty();
+    return Order::displayName(customer, company, hasPhoto ? std::optional(firstName) : std::nullopt, id);
 }
