@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev qt6-pdf-dev
   libvips-dev libopencv-objdetect-dev libopencv-imgproc-dev opencv-data
   libqpdf-dev liblcms2-dev libsqlite3-dev libssl-dev libzip-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libjpeg-turbo-progs
+  libgtest-dev libgmock-dev libbenchmark-dev libjpeg-turbo-progs libjpeg62-turbo-dev
   fonts-dejavu-core locales xvfb xauth
   qt6-translations-l10n
   cups cups-client cups-ipp-utils cups-bsd dbus poppler-utils

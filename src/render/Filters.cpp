@@ -1,5 +1,7 @@
 #include "render/Filters.h"
 
+#include "render/LineOp.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -34,12 +36,18 @@ VImage asFloat(const VImage& in)
     return out.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
 }
 
-// A per-band multiply and a band mean: the same sum as a one-row matrix,
-// at a fraction of the matrix operation's cost.
+float lumaOf(const float* rgb)
+{
+    return float(kLumaR * rgb[0] + kLumaG * rgb[1] + kLumaB * rgb[2]);
+}
+
 VImage luma(const VImage& rgb)
 {
-    return rgb.linear(std::vector<double>{3 * kLumaR, 3 * kLumaG, 3 * kLumaB}, std::vector<double>{0, 0, 0})
-        .bandmean();
+    return LineOp::make({rgb}, 1, [](const float* const* in, void* line, int width) {
+        auto* out = static_cast<float*>(line);
+        for (int x = 0; x < width; ++x)
+            out[x] = lumaOf(in[0] + 3 * x);
+    });
 }
 
 VImage maxOf(const VImage& a, const VImage& b) { return (a > b).ifthenelse(a, b); }
@@ -288,9 +296,22 @@ VImage mapped(const VImage& in, const ColourMap& map)
 VImage sharpenLuminance(const VImage& in, double sharpness, double radius)
 {
     const VImage rgb = asFloat(colourBands(in));
-    const VImage y = luma(rgb);
-    const VImage detail = y - gaussianBlurClamped(y, radius);
-    return finish(rgb + detail * sharpness, in);
+    // The blur goes first: it reads the colour over the tile and its margin,
+    // so the colour read after it is found already computed.
+    const VImage blurred = gaussianBlurClamped(luma(rgb), radius);
+    return finish(LineOp::make({blurred, rgb}, 3,
+                               [sharpness](const float* const* in, void* line, int width) {
+                                   auto* out = static_cast<float*>(line);
+                                   const float* blur = in[0];
+                                   const float* p = in[1];
+                                   for (int x = 0; x < width; ++x, p += 3, out += 3) {
+                                       const float d = float(sharpness * (lumaOf(p) - blur[x]));
+                                       out[0] = p[0] + d;
+                                       out[1] = p[1] + d;
+                                       out[2] = p[2] + d;
+                                   }
+                               }),
+                  in);
 }
 
 // out = Y + (x − Y)·(1 + amount·(1 − s)), s = (max − min)/max of the pixel

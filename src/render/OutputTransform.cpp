@@ -1,5 +1,7 @@
 #include "render/OutputTransform.h"
 
+#include "render/LineOp.h"
+
 #include <lcms2.h>
 
 #include <glib-object.h>
@@ -22,6 +24,48 @@ VImage colourBands(const VImage& in)
 }
 
 void freeBuffer(VipsImage*, void* buffer) { g_free(buffer); }
+
+// vips's own scRGB → 8-bit sRGB curve sampled at 2^16 steps of linear light:
+// a lookup instead of a function call per pixel. Near black a step is a
+// twentieth of an 8-bit step, so a sample differs from the exact curve only
+// where it lies that close to a rounding boundary.
+constexpr int kCurveSteps = 65535;
+
+const std::vector<unsigned char>& srgbCurve()
+{
+    static const std::vector<unsigned char> curve = [] {
+        std::vector<unsigned char> c(kCurveSteps + 1);
+        for (int i = 0; i <= kCurveSteps; ++i) {
+            const float v = float(i) / float(kCurveSteps);
+            int r = 0, g = 0, b = 0, outOfGamut = 0;
+            vips_col_scRGB2sRGB_8(v, v, v, &r, &g, &b, &outOfGamut);
+            c[size_t(i)] = static_cast<unsigned char>(std::clamp(r, 0, 255));
+        }
+        return c;
+    }();
+    return curve;
+}
+
+// Three linear float bands as 8-bit sRGB, clipped to the gamut.
+VImage toSrgb8(const VImage& colour)
+{
+    if (colour.bands() != 3)
+        return colour.colourspace(VIPS_INTERPRETATION_sRGB);
+    const unsigned char* curve = srgbCurve().data();
+    const VImage out = LineOp::make(
+        {colour}, 3,
+        [curve](const float* const* in, void* line, int width) {
+            auto* q = static_cast<unsigned char*>(line);
+            const float* p = in[0];
+            for (int i = 0; i < 3 * width; ++i) {
+                const float v = p[i];
+                // NaN and everything below black give 0.
+                q[i] = v > 0 ? (v < 1 ? curve[int(v * float(kCurveSteps) + 0.5f)] : curve[kCurveSteps]) : curve[0];
+            }
+        },
+        VIPS_FORMAT_UCHAR);
+    return out.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
 
 } // namespace
 
@@ -91,14 +135,14 @@ VImage OutputTransform::apply(const VImage& linear) const
 
     VImage out;
     if (!m_lcms) {
-        out = colour.colourspace(VIPS_INTERPRETATION_sRGB);
+        out = toSrgb8(colour);
         if (!alpha.is_null())
             out = out.bandjoin(alpha);
         return out;
     }
 
     // 8-bit sRGB in memory, then lcms2 row by row on a few threads.
-    const VImage rgb8 = colour.colourspace(VIPS_INTERPRETATION_sRGB).copy_memory();
+    const VImage rgb8 = toSrgb8(colour).copy_memory();
     const int w = rgb8.width(), h = rgb8.height();
     const auto* in = static_cast<const cmsUInt8Number*>(vips_image_get_data(rgb8.get_image()));
     auto* buffer = static_cast<cmsUInt8Number*>(g_malloc(size_t(w) * size_t(h) * 3));

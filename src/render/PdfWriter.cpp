@@ -1,5 +1,7 @@
 #include "render/PdfWriter.h"
 
+#include "render/JpegEncoder.h"
+
 #include "model/AppError.h"
 #include "model/Json.h"
 
@@ -121,6 +123,10 @@ PdfWriter::EncodedImage PdfWriter::encode(const VImage& rgb8, Compression compre
     out.compression = compression;
     try {
         if (compression == Compression::jpeg) {
+            if (std::optional<QByteArray> data = JpegEncoder::encode(rgb, kJpegQuality)) {
+                out.data = std::move(*data);
+                return out;
+            }
             VipsBlob* blob = rgb.jpegsave_buffer(VImage::option()
                                                      ->set("Q", kJpegQuality)
                                                      ->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_OFF)

@@ -1,0 +1,157 @@
+#include "render/JpegEncoder.h"
+
+#include <csetjmp>
+#include <cstdio> // jpeglib.h needs FILE
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+
+using vips::VImage;
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void failed(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+void silent(j_common_ptr, int) {}
+
+struct Encoder {
+    jpeg_compress_struct info{};
+    ErrorManager error{};
+    unsigned char* data = nullptr;
+    unsigned long size = 0;
+    bool created = false;
+
+    int width = 0, height = 0;
+    int tileHeight = 0;
+    std::vector<unsigned char> band; // the current band of lines, when tiles are narrower than the picture
+    int bandTop = 0;
+    int nextLeft = 0; // where the next tile must start, to keep the order
+    bool outOfOrder = false;
+
+    ~Encoder()
+    {
+        if (created)
+            jpeg_destroy_compress(&info);
+        std::free(data);
+    }
+
+    // Sets up the compressor; false when libjpeg refuses.
+    bool start(int quality)
+    {
+        info.err = jpeg_std_error(&error.mgr);
+        error.mgr.error_exit = failed;
+        error.mgr.emit_message = silent;
+        if (setjmp(error.jump))
+            return false;
+        jpeg_create_compress(&info);
+        created = true;
+        jpeg_mem_dest(&info, &data, &size);
+        info.image_width = JDIMENSION(width);
+        info.image_height = JDIMENSION(height);
+        info.input_components = 3;
+        info.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, quality, TRUE);
+        for (int i = 0; i < info.num_components; ++i)
+            info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
+        jpeg_start_compress(&info, TRUE);
+        return true;
+    }
+
+    // Compresses `lines` rows starting at `first`, each `stride` bytes apart.
+    bool write(const unsigned char* first, size_t stride, int lines)
+    {
+        if (setjmp(error.jump))
+            return false;
+        for (int y = 0; y < lines; ++y) {
+            auto* row = const_cast<JSAMPROW>(first + size_t(y) * stride);
+            jpeg_write_scanlines(&info, &row, 1);
+        }
+        return true;
+    }
+
+    bool finish()
+    {
+        if (setjmp(error.jump))
+            return false;
+        jpeg_finish_compress(&info);
+        return true;
+    }
+
+    // One computed tile, on the worker thread. Tiles arrive left to right,
+    // top to bottom; anything else ends the run.
+    int take(VipsRegion* region)
+    {
+        const VipsRect& r = region->valid;
+        if (r.top != bandTop || r.left != nextLeft) {
+            outOfOrder = true;
+            return -1;
+        }
+        const size_t stride = size_t(VIPS_REGION_LSKIP(region));
+        const auto* pixels = reinterpret_cast<const unsigned char*>(VIPS_REGION_ADDR(region, r.left, r.top));
+        if (r.left == 0 && r.width == width) {
+            if (!write(pixels, stride, r.height))
+                return -1;
+        } else {
+            band.resize(size_t(width) * 3 * size_t(tileHeight));
+            for (int y = 0; y < r.height; ++y)
+                std::memcpy(band.data() + (size_t(y) * width + size_t(r.left)) * 3, pixels + size_t(y) * stride,
+                            size_t(r.width) * 3);
+            if (r.left + r.width < width) {
+                nextLeft = r.left + r.width;
+                return 0;
+            }
+            if (!write(band.data(), size_t(width) * 3, r.height))
+                return -1;
+        }
+        nextLeft = 0;
+        bandTop += r.height;
+        return 0;
+    }
+};
+
+void* startTile(VipsImage*, void* a, void*) { return a; }
+
+int takeTile(VipsRegion* region, void*, void* a, void*, gboolean*)
+{
+    return static_cast<Encoder*>(a)->take(region);
+}
+
+int stopTile(void*, void*, void*) { return 0; }
+
+} // namespace
+
+std::optional<QByteArray> JpegEncoder::encode(const VImage& rgb8, int quality)
+{
+    if (rgb8.bands() != 3 || rgb8.format() != VIPS_FORMAT_UCHAR)
+        return std::nullopt;
+    // One worker computes the tiles in order, and compresses them itself.
+    VImage one = rgb8.copy();
+    one.set(VIPS_META_CONCURRENCY, 1);
+
+    Encoder encoder;
+    encoder.width = one.width();
+    encoder.height = one.height();
+    int tileWidth = 0, lines = 0;
+    vips_get_tile_size(one.get_image(), &tileWidth, &encoder.tileHeight, &lines);
+    if (!encoder.start(quality))
+        return std::nullopt;
+    if (vips_sink_tile(one.get_image(), tileWidth, encoder.tileHeight, startTile, takeTile, stopTile, &encoder,
+                       nullptr)) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    if (encoder.bandTop != encoder.height || !encoder.finish())
+        return std::nullopt;
+    return QByteArray(reinterpret_cast<const char*>(encoder.data), qsizetype(encoder.size));
+}
