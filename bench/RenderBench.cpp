@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <map>
 #include <sched.h>
 #include <sys/resource.h>
 #include <memory>
@@ -232,8 +233,20 @@ private:
     cpu_set_t m_saved;
 };
 
+// Processor time per photo of the last 8-core and one-core run of each
+// paired case, so that the later of the two reports their ratio.
+void reportPair(benchmark::State& state, const std::string& pair, bool oneCore, double cpu)
+{
+    static std::map<std::pair<std::string, bool>, double> last;
+    last[{pair, oneCore}] = cpu;
+    const auto eight = last.find({pair, false}), one = last.find({pair, true});
+    if (eight != last.end() && one != last.end() && one->second > 0)
+        state.counters["cpu_8_over_1"] = eight->second / one->second;
+}
+
 void printOrder(benchmark::State& state, const Adjustments& a,
-                const std::optional<ColorSpace>& space = std::nullopt, bool oneCore = false)
+                const std::optional<ColorSpace>& space = std::nullopt, bool oneCore = false,
+                const char* pair = nullptr)
 {
     Shop& s = shop();
     const double floor = s.floor();
@@ -263,22 +276,24 @@ void printOrder(benchmark::State& state, const Adjustments& a,
     state.counters["x_floor_cpu"] = cpu / kPhotos / s.floorCpu;
     state.counters["peak_MB"] = peak;
     state.counters["pdf_MB"] = QFileInfo(target).size() / 1e6;
+    if (pair)
+        reportPair(state, pair, oneCore, cpu / kPhotos);
 }
 
 void BM_PrintOrder(benchmark::State& state)
 {
-    printOrder(state, typical());
+    printOrder(state, typical(), std::nullopt, false, "typical");
 }
 
 // The same on one processor: the work itself, without parallelism.
 void BM_PrintOrderOneCore(benchmark::State& state)
 {
-    printOrder(state, typical(), std::nullopt, true);
+    printOrder(state, typical(), std::nullopt, true, "typical");
 }
 
 void BM_PrintOrderProfileOneCore(benchmark::State& state)
 {
-    printOrder(state, typical(), printerProfile(), true);
+    printOrder(state, typical(), printerProfile(), true, "profile");
 }
 
 // The same photos turned a quarter onto the page.
@@ -292,7 +307,7 @@ void BM_PrintOrderTurned(benchmark::State& state)
 // The same photos through a printer's ICC profile.
 void BM_PrintOrderProfile(benchmark::State& state)
 {
-    printOrder(state, typical(), printerProfile());
+    printOrder(state, typical(), printerProfile(), false, "profile");
 }
 
 // Writes the order's PDF once per iteration, timed by hand, and reports the
