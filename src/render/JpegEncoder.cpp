@@ -2,11 +2,14 @@
 
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
-#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 using vips::VImage;
 
@@ -24,11 +27,50 @@ struct ErrorManager {
 
 void silent(j_common_ptr, int) {}
 
+// Collects the compressed bytes in a QByteArray, a chunk at a time.
+struct Destination {
+    jpeg_destination_mgr mgr; // first, so libjpeg's pointer is ours
+    QByteArray bytes;
+    JOCTET chunk[1 << 16];
+
+    static void init(j_compress_ptr info)
+    {
+        auto* d = reinterpret_cast<Destination*>(info->dest);
+        d->mgr.next_output_byte = d->chunk;
+        d->mgr.free_in_buffer = sizeof d->chunk;
+    }
+
+    static boolean empty(j_compress_ptr info)
+    {
+        auto* d = reinterpret_cast<Destination*>(info->dest);
+        if (!d->keep(sizeof d->chunk))
+            ERREXIT(info, JERR_OUT_OF_MEMORY);
+        init(info);
+        return TRUE;
+    }
+
+    static void term(j_compress_ptr info)
+    {
+        auto* d = reinterpret_cast<Destination*>(info->dest);
+        if (!d->keep(sizeof d->chunk - d->mgr.free_in_buffer))
+            ERREXIT(info, JERR_OUT_OF_MEMORY);
+    }
+
+    bool keep(size_t n)
+    {
+        try {
+            bytes.append(reinterpret_cast<const char*>(chunk), qsizetype(n));
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+};
+
 struct Encoder {
     jpeg_compress_struct info{};
     ErrorManager error{};
-    unsigned char* data = nullptr;
-    unsigned long size = 0;
+    Destination destination{};
     bool created = false;
 
     int width = 0, height = 0;
@@ -36,13 +78,15 @@ struct Encoder {
     std::vector<unsigned char> band; // the current band of lines, when tiles are narrower than the picture
     int bandTop = 0;
     int nextLeft = 0; // where the next tile must start, to keep the order
-    bool outOfOrder = false;
+    bool ended = false; // a tile out of order or a libjpeg failure
+    // One worker is asked for; should vips run more, tiles still reach
+    // libjpeg one at a time.
+    std::mutex taking;
 
     ~Encoder()
     {
         if (created)
             jpeg_destroy_compress(&info);
-        std::free(data);
     }
 
     // Sets up the compressor; false when libjpeg refuses.
@@ -55,7 +99,10 @@ struct Encoder {
             return false;
         jpeg_create_compress(&info);
         created = true;
-        jpeg_mem_dest(&info, &data, &size);
+        destination.mgr.init_destination = Destination::init;
+        destination.mgr.empty_output_buffer = Destination::empty;
+        destination.mgr.term_destination = Destination::term;
+        info.dest = &destination.mgr;
         info.image_width = JDIMENSION(width);
         info.image_height = JDIMENSION(height);
         info.input_components = 3;
@@ -92,15 +139,18 @@ struct Encoder {
     // top to bottom; anything else ends the run.
     int take(VipsRegion* region)
     {
-        const VipsRect& r = region->valid;
-        if (r.top != bandTop || r.left != nextLeft) {
-            outOfOrder = true;
+        const std::lock_guard lock(taking);
+        if (ended)
             return -1;
-        }
+        const VipsRect& r = region->valid;
+        ended = r.top != bandTop || r.left != nextLeft;
+        if (ended)
+            return -1;
         const size_t stride = size_t(VIPS_REGION_LSKIP(region));
         const auto* pixels = reinterpret_cast<const unsigned char*>(VIPS_REGION_ADDR(region, r.left, r.top));
         if (r.left == 0 && r.width == width) {
-            if (!write(pixels, stride, r.height))
+            ended = !write(pixels, stride, r.height);
+            if (ended)
                 return -1;
         } else {
             band.resize(size_t(width) * 3 * size_t(tileHeight));
@@ -111,7 +161,8 @@ struct Encoder {
                 nextLeft = r.left + r.width;
                 return 0;
             }
-            if (!write(band.data(), size_t(width) * 3, r.height))
+            ended = !write(band.data(), size_t(width) * 3, r.height);
+            if (ended)
                 return -1;
         }
         nextLeft = 0;
@@ -139,7 +190,9 @@ std::optional<QByteArray> JpegEncoder::encode(const VImage& rgb8, int quality)
     VImage one = rgb8.copy();
     one.set(VIPS_META_CONCURRENCY, 1);
 
-    Encoder encoder;
+    // On the heap: it holds the output chunk.
+    const auto owned = std::make_unique<Encoder>();
+    Encoder& encoder = *owned;
     encoder.width = one.width();
     encoder.height = one.height();
     int tileWidth = 0, lines = 0;
@@ -153,5 +206,5 @@ std::optional<QByteArray> JpegEncoder::encode(const VImage& rgb8, int quality)
     }
     if (encoder.bandTop != encoder.height || !encoder.finish())
         return std::nullopt;
-    return QByteArray(reinterpret_cast<const char*>(encoder.data), qsizetype(encoder.size));
+    return std::move(encoder.destination.bytes);
 }

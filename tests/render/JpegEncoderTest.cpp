@@ -49,10 +49,11 @@ TEST(JpegEncoder, SamplesEqualVipsSaverForEveryTileShape)
 {
     Renderer::shared();
     // A memory picture is computed in full-width strips; a blurred one in
-    // square tiles that must be put together into lines; odd sizes leave
-    // partial tiles at the right and bottom.
-    const VImage blurred = picture(301, 203).gaussblur(1.5).cast(VIPS_FORMAT_UCHAR);
-    ASSERT_LT(tileWidth(blurred), 301);
+    // square tiles that must be put together into lines, all of them in
+    // order although vips may run two threads; odd sizes leave partial tiles
+    // at the right and bottom.
+    const VImage blurred = picture(1501, 517).gaussblur(1.5).cast(VIPS_FORMAT_UCHAR);
+    ASSERT_LT(tileWidth(blurred), 1501);
     const std::vector<std::pair<const char*, VImage>> cases = {
         {"strips", picture(640, 130).copy_memory()},
         {"square tiles", blurred},
@@ -74,11 +75,14 @@ TEST(JpegEncoder, SamplesEqualVipsSaverForEveryTileShape)
 TEST(JpegEncoder, RefusesWhatItCannotEncode)
 {
     Renderer::shared();
-    // A damaged file whose pixels fail only when computed.
-    QByteArray damaged = vipsJpeg(picture(400, 300));
-    damaged.truncate(damaged.size() / 3);
+    // A damaged file whose pixels fail only when computed, after much of the
+    // page has been compressed.
+    QByteArray damaged = vipsJpeg(picture(1600, 1200));
+    damaged.truncate(damaged.size() * 2 / 3);
     const VImage failing = VImage::new_from_buffer(damaged.constData(), size_t(damaged.size()), "",
-                                                   VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+                                                   VImage::option()
+                                                       ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)
+                                                       ->set("access", VIPS_ACCESS_SEQUENTIAL));
     EXPECT_FALSE(JpegEncoder::encode(failing, kQuality).has_value());
     EXPECT_STREQ(vips_error_buffer(), "");
 
