@@ -1,6 +1,6 @@
 #include "render/LineOp.h"
 
-#include <memory>
+#include <vector>
 
 using vips::VImage;
 
@@ -11,20 +11,42 @@ struct State {
     int count = 0;
 };
 
-int generate(VipsRegion* out, void* seq, void* a, void* b, gboolean*)
+// A thread's regions of the inputs and the line pointers handed to the
+// function, made once per thread rather than per tile.
+struct Sequence {
+    VipsRegion** regions = nullptr;
+    std::vector<const float*> lines;
+};
+
+void* start(VipsImage* out, void* a, void* b)
 {
-    auto** regions = static_cast<VipsRegion**>(seq);
+    auto** regions = static_cast<VipsRegion**>(vips_start_many(out, a, b));
+    if (!regions)
+        return nullptr;
+    return new Sequence{regions, std::vector<const float*>(size_t(static_cast<const State*>(b)->count))};
+}
+
+int stop(void* seq, void* a, void* b)
+{
+    auto* sequence = static_cast<Sequence*>(seq);
+    const int result = vips_stop_many(sequence->regions, a, b);
+    delete sequence;
+    return result;
+}
+
+int generate(VipsRegion* out, void* seq, void*, void* b, gboolean*)
+{
+    auto* sequence = static_cast<Sequence*>(seq);
     const auto* state = static_cast<const State*>(b);
-    (void)a;
     const VipsRect& r = out->valid;
     for (int i = 0; i < state->count; ++i)
-        if (vips_region_prepare(regions[i], &r))
+        if (vips_region_prepare(sequence->regions[i], &r))
             return -1;
-    std::vector<const float*> lines(size_t(state->count));
     for (int y = 0; y < r.height; ++y) {
         for (int i = 0; i < state->count; ++i)
-            lines[size_t(i)] = reinterpret_cast<const float*>(VIPS_REGION_ADDR(regions[i], r.left, r.top + y));
-        state->fn(lines.data(), VIPS_REGION_ADDR(out, r.left, r.top + y), r.width);
+            sequence->lines[size_t(i)] =
+                reinterpret_cast<const float*>(VIPS_REGION_ADDR(sequence->regions[i], r.left, r.top + y));
+        state->fn(sequence->lines.data(), VIPS_REGION_ADDR(out, r.left, r.top + y), r.width);
     }
     return 0;
 }
@@ -58,7 +80,7 @@ VImage LineOp::make(const std::vector<VImage>& inputs, int bands, Fn fn, VipsBan
     }
     out->Bands = bands;
     out->BandFmt = format;
-    if (vips_image_generate(out, vips_start_many, generate, vips_stop_many, in, state)) {
+    if (vips_image_generate(out, start, generate, stop, in, state)) {
         g_object_unref(out);
         throw vips::VError();
     }

@@ -1,6 +1,5 @@
 #include "ui/AmountField.h"
 
-
 #include <cmath>
 
 AmountField::AmountField(Binding<double> value, int width, QWidget* parent)
