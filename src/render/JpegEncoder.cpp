@@ -1,5 +1,6 @@
 #include "render/JpegEncoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstring>
@@ -14,6 +15,8 @@
 using vips::VImage;
 
 namespace {
+
+constexpr qint64 kMaxReserve = 256LL * 1024 * 1024;
 
 struct ErrorManager {
     jpeg_error_mgr mgr;
@@ -103,6 +106,13 @@ struct Encoder {
         destination.mgr.empty_output_buffer = Destination::empty;
         destination.mgr.term_destination = Destination::term;
         info.dest = &destination.mgr;
+        // About a byte per pixel covers a photo at this quality, so the
+        // output is written once instead of copied as it grows; reserved
+        // pages never written take no memory.
+        try {
+            destination.bytes.reserve(qsizetype(std::min<qint64>(qint64(width) * height, kMaxReserve)));
+        } catch (const std::bad_alloc&) {
+        }
         info.image_width = JDIMENSION(width);
         info.image_height = JDIMENSION(height);
         info.input_components = 3;

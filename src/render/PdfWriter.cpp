@@ -52,14 +52,13 @@ public:
         const auto part = m_parts.find(id);
         if (part == m_parts.end() || !m_file.seek(part->second.first))
             throw notCreated();
-        std::vector<unsigned char> buffer(1 << 20);
         qint64 left = part->second.second;
         while (left > 0) {
-            const qint64 got = m_file.read(reinterpret_cast<char*>(buffer.data()),
-                                           std::min<qint64>(left, qint64(buffer.size())));
+            const qint64 got = m_file.read(reinterpret_cast<char*>(m_chunk.data()),
+                                           std::min<qint64>(left, qint64(m_chunk.size())));
             if (got <= 0)
                 throw notCreated();
-            out->write(buffer.data(), size_t(got));
+            out->write(m_chunk.data(), size_t(got));
             left -= got;
         }
         out->finish();
@@ -67,6 +66,8 @@ public:
 
 private:
     QTemporaryFile m_file;
+    // One read buffer for every image, not a fresh megabyte each.
+    std::vector<unsigned char> m_chunk = std::vector<unsigned char>(1 << 20);
     std::map<QPDFObjGen, std::pair<qint64, qint64>> m_parts;
 };
 
