@@ -27,12 +27,6 @@ namespace E = CorrectionEdits;
 
 namespace {
 
-QLabel* label(const QString& text, double size, QWidget* parent, QColor color = T::text,
-              T::Weight weight = T::Weight::regular)
-{
-    return textLabel(text, size, weight, color, false, parent);
-}
-
 QPushButton* symbol(const QString& name, const QString& help, QWidget* parent)
 {
     QPushButton* b = ClassicButtonStyle::symbolButton(name, QColor(), parent);
@@ -154,8 +148,7 @@ QWidget* CorrectionControls::buildTrimming(QWidget* parent)
     column->addWidget(addSlider(
         w, QStringLiteral("İnce açı"), -15, 15, 0.5, E::degrees, [](const Adjustments& a) { return a.straighten; },
         [](Adjustments& a, double v) { a.straighten = v; }));
-    m_rotationLine = label(QString(), 11, w);
-    m_rotationLine->setWordWrap(true);
+    m_rotationLine = textLabel(QString(), 11, T::Weight::regular, T::text, true, w);
     column->addWidget(m_rotationLine);
     return w;
 }
@@ -193,7 +186,7 @@ QWidget* CorrectionControls::buildManual(QWidget* parent)
     auto* right = new QVBoxLayout(rightBox);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(6);
-    right->addWidget(label(QStringLiteral("Color Processing"), 12, w, T::text, T::Weight::semibold));
+    right->addWidget(textLabel(QStringLiteral("Color Processing"), 12, T::Weight::semibold, T::text, false, w));
     auto* group = new QButtonGroup(w);
     int tone = 0;
     for (const QString& text : {QStringLiteral("Renkli (Color)"), QStringLiteral("Siyah beyaz (Monochrome)"),
@@ -209,9 +202,8 @@ QWidget* CorrectionControls::buildManual(QWidget* parent)
     m_reset = ClassicButtonStyle::button(QStringLiteral("Reset"), ButtonLook::classic, w);
     connect(m_reset, &QPushButton::clicked, this, [this] { m_a.set(E::colorReset(m_a.get())); });
     right->addWidget(m_reset, 0, Qt::AlignLeft);
-    QLabel* hint = label(QStringLiteral("Y / M / C: + renk baskınlığını azaltır, − artırır · D + koyulaştırır"), 10.5, w,
-                         T::sub);
-    hint->setWordWrap(true);
+    QLabel* hint = textLabel(QStringLiteral("Y / M / C: + renk baskınlığını azaltır, − artırır · D + koyulaştırır"),
+                               10.5, T::Weight::regular, T::sub, true, w);
     right->addWidget(hint);
     right->addStretch(1);
     row->addWidget(rightBox, 0, Qt::AlignTop);
@@ -242,7 +234,7 @@ QWidget* CorrectionControls::buildAutomatic(QWidget* parent)
     top->addStretch(1);
     auto* copies = new QVBoxLayout;
     copies->setSpacing(3);
-    copies->addWidget(label(QStringLiteral("Adet"), 11, w), 0, Qt::AlignHCenter);
+    copies->addWidget(textLabel(QStringLiteral("Adet"), 11, T::Weight::regular, T::text, false, w), 0, Qt::AlignHCenter);
     m_copies = new CopiesControl(m_copiesValue, w);
     copies->addWidget(m_copies, 0, Qt::AlignHCenter);
     top->addLayout(copies);
@@ -263,7 +255,7 @@ QWidget* CorrectionControls::buildAutomatic(QWidget* parent)
 
     auto* modeRow = new QHBoxLayout;
     modeRow->setSpacing(8);
-    modeRow->addWidget(label(QStringLiteral("Correction Mode"), 12, w));
+    modeRow->addWidget(textLabel(QStringLiteral("Correction Mode"), 12, T::Weight::regular, T::text, false, w));
     m_mode = new QComboBox(w);
     m_mode->setFixedWidth(210);
     for (const CorrectionMode& mode : CorrectionMode::allCases())
@@ -305,8 +297,7 @@ QWidget* CorrectionControls::buildAutomatic(QWidget* parent)
     for (int i = 0; i < sliders.size(); ++i)
         grid->addWidget(sliders[i], i / 2, i % 2);
     column->addLayout(grid);
-    m_note = label(QString(), 10.5, w, T::sub);
-    m_note->setWordWrap(true);
+    m_note = textLabel(QString(), 10.5, T::Weight::regular, T::sub, true, w);
     column->addWidget(m_note);
     return w;
 }

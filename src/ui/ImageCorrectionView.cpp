@@ -39,12 +39,6 @@ constexpr QColor kOriginalFill = colorFromHex(0xB4B9BF);
 constexpr QColor kModifiedFill = colorFromHex(0x9AA0A7);
 constexpr int kZoomSteps = 3000; // slider units between zoom 1 and 4
 
-QLabel* label(const QString& text, double size, QWidget* parent, QColor color = T::text,
-              T::Weight weight = T::Weight::regular)
-{
-    return textLabel(text, size, weight, color, false, parent);
-}
-
 QWidget* filled(QWidget* w, QColor color)
 {
     w->setAutoFillBackground(true);
@@ -114,9 +108,9 @@ void ImageCorrectionView::build()
     title->setFixedHeight(26);
     auto* titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(8, 0, 8, 0);
-    titleRow->addWidget(label(QStringLiteral("Image Correction"), 12, title));
+    titleRow->addWidget(textLabel(QStringLiteral("Image Correction"), 12, T::Weight::regular, T::text, false, title));
     titleRow->addStretch(1);
-    m_titleName = label(QString(), 12, title);
+    m_titleName = textLabel(QString(), 12, T::Weight::regular, T::text, false, title);
     titleRow->addWidget(m_titleName);
     column->addWidget(title);
 
@@ -124,7 +118,7 @@ void ImageCorrectionView::build()
     images->setSpacing(8);
     auto* left = new QVBoxLayout;
     left->setSpacing(4);
-    left->addWidget(label(QStringLiteral("Original Image:"), 12, this));
+    left->addWidget(textLabel(QStringLiteral("Original Image:"), 12, T::Weight::regular, T::text, false, this));
     m_originalPane = new ImagePane(kOriginalFill, 6, false, this);
     m_originalPane->setFixedWidth(300);
     left->addWidget(m_originalPane, 1);
@@ -134,7 +128,7 @@ void ImageCorrectionView::build()
     right->setSpacing(4);
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    m_modified = label(QString(), 12, this);
+    m_modified = textLabel(QString(), 12, T::Weight::regular, T::text, false, this);
     header->addWidget(m_modified);
     header->addStretch(1);
     m_icc = new QCheckBox(QStringLiteral("ICC Proof"), this);
@@ -154,7 +148,8 @@ void ImageCorrectionView::build()
         Binding<Adjustments>{[this] { return m_a; }, [this](Adjustments a) { setAdjustments(a); }},
         geometry().value_or(PrintGeometry{}), o.preset, m_area);
     m_pagePane = new ImagePane(kModifiedFill, 10, true, m_area);
-    m_message = label(QStringLiteral("Bu preset seçili kâğıda / ruloya sığmıyor."), 12, m_area, Qt::white);
+    m_message = textLabel(QStringLiteral("Bu preset seçili kâğıda / ruloya sığmıyor."), 12, T::Weight::regular, Qt::white, false,
+                          m_area);
     m_message->setAlignment(Qt::AlignCenter);
     m_busy = new QWidget(m_area);
     auto* busyLayout = new QVBoxLayout(m_busy);
@@ -194,7 +189,7 @@ void ImageCorrectionView::build()
     bar->setContentsMargins(8, 8, 8, 8);
     m_closeButton = ClassicButtonStyle::button(QStringLiteral("Close"), ButtonLook::classic, buttons);
     QPushButton* help = ClassicButtonStyle::button(QStringLiteral("Help"), ButtonLook::classic, buttons);
-    m_footName = label(QString(), 12, buttons);
+    m_footName = textLabel(QString(), 12, T::Weight::regular, T::text, false, buttons);
     m_darken = new QCheckBox(QStringLiteral("Darken Trimmed Area"), buttons);
     m_darken->setFont(T::font(12));
     m_darken->setChecked(true);
@@ -236,11 +231,11 @@ QWidget* ImageCorrectionView::buildZoomBar()
     m_zoomSlider = new QSlider(Qt::Horizontal, m_zoomBar);
     m_zoomSlider->setRange(0, kZoomSteps);
     m_zoomSlider->setFixedWidth(200);
-    m_zoomPercent = label(QString(), 12, m_zoomBar, T::text, T::Weight::semibold);
+    m_zoomPercent = textLabel(QString(), 12, T::Weight::semibold, T::text, false, m_zoomBar);
     m_zoomPercent->setFixedWidth(44);
     QPushButton* centre = ClassicButtonStyle::button(QStringLiteral("Ortala"), ButtonLook::classic, m_zoomBar);
     QPushButton* reset = ClassicButtonStyle::button(QStringLiteral("Sıfırla"), ButtonLook::classic, m_zoomBar);
-    m_hint = label(QString(), 11, m_zoomBar, T::sub);
+    m_hint = textLabel(QString(), 11, T::Weight::regular, T::sub, false, m_zoomBar);
     row->addWidget(out);
     row->addWidget(m_zoomSlider);
     row->addWidget(in);
