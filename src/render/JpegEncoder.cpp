@@ -4,7 +4,6 @@
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -30,43 +29,47 @@ struct ErrorManager {
 
 void silent(j_common_ptr, int) {}
 
-// Collects the compressed bytes in a QByteArray, a chunk at a time.
+// Compresses straight into a QByteArray, doubled whenever libjpeg fills it.
 struct Destination {
     jpeg_destination_mgr mgr; // first, so libjpeg's pointer is ours
     QByteArray bytes;
-    JOCTET chunk[1 << 16];
+    qsizetype used = 0; // written before the part last handed to libjpeg
 
     static void init(j_compress_ptr info)
     {
         auto* d = reinterpret_cast<Destination*>(info->dest);
-        d->mgr.next_output_byte = d->chunk;
-        d->mgr.free_in_buffer = sizeof d->chunk;
+        d->used = 0;
+        if (!d->grow(std::max<qsizetype>(d->bytes.capacity(), 1 << 16)))
+            ERREXIT(info, JERR_OUT_OF_MEMORY);
     }
 
+    // libjpeg has filled all it was given.
     static boolean empty(j_compress_ptr info)
     {
         auto* d = reinterpret_cast<Destination*>(info->dest);
-        if (!d->keep(sizeof d->chunk))
+        d->used = d->bytes.size();
+        if (!d->grow(2 * d->used))
             ERREXIT(info, JERR_OUT_OF_MEMORY);
-        init(info);
         return TRUE;
     }
 
     static void term(j_compress_ptr info)
     {
         auto* d = reinterpret_cast<Destination*>(info->dest);
-        if (!d->keep(sizeof d->chunk - d->mgr.free_in_buffer))
-            ERREXIT(info, JERR_OUT_OF_MEMORY);
+        d->bytes.truncate(d->bytes.size() - qsizetype(d->mgr.free_in_buffer));
     }
 
-    bool keep(size_t n)
+    // Hands libjpeg the array from `used` up to `size`.
+    bool grow(qsizetype size)
     {
         try {
-            bytes.append(reinterpret_cast<const char*>(chunk), qsizetype(n));
-            return true;
+            bytes.resize(size);
         } catch (const std::bad_alloc&) {
             return false;
         }
+        mgr.next_output_byte = reinterpret_cast<JOCTET*>(bytes.data()) + used;
+        mgr.free_in_buffer = size_t(size - used);
+        return true;
     }
 };
 
@@ -200,9 +203,7 @@ std::optional<QByteArray> JpegEncoder::encode(const VImage& rgb8, int quality)
     VImage one = rgb8.copy();
     one.set(VIPS_META_CONCURRENCY, 1);
 
-    // On the heap: it holds the output chunk.
-    const auto owned = std::make_unique<Encoder>();
-    Encoder& encoder = *owned;
+    Encoder encoder;
     encoder.width = one.width();
     encoder.height = one.height();
     int tileWidth = 0, lines = 0;

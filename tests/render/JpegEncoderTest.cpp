@@ -18,6 +18,16 @@ VImage picture(int w, int h)
     return rgb.cast(VIPS_FORMAT_UCHAR).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
+// Random samples, fixed once computed.
+VImage noise(int w, int h)
+{
+    auto channel = [&] { return VImage::gaussnoise(w, h, VImage::option()->set("sigma", 80)); };
+    return VImage::bandjoin({channel(), channel(), channel()})
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+        .copy_memory();
+}
+
 QByteArray vipsJpeg(const VImage& image)
 {
     VipsBlob* blob = image.jpegsave_buffer(VImage::option()
@@ -58,6 +68,9 @@ TEST(JpegEncoder, SamplesEqualVipsSaverForEveryTileShape)
         {"strips", picture(640, 130).copy_memory()},
         {"square tiles", blurred},
         {"one pixel", picture(1, 1)},
+        // Noise compresses to more than the byte per pixel reserved for it,
+        // so the output grows while libjpeg writes.
+        {"noise", noise(300, 200)},
     };
     for (const auto& [name, image] : cases) {
         SCOPED_TRACE(name);
