@@ -1,8 +1,7 @@
 #include "render/AutoEnhance.h"
 
+#include "render/CallingThread.h"
 #include "render/Filters.h"
-
-#include <glib.h>
 
 #include <algorithm>
 #include <array>
@@ -49,14 +48,12 @@ Stats measure(const VImage& image)
     if (small.bands() > 3)
         small = small.extract_band(0, VImage::option()->set("n", 3));
     small = small.cast(VIPS_FORMAT_FLOAT);
-    size_t size = 0;
-    float* data = static_cast<float*>(small.write_to_memory(&size));
-    const size_t pixels = size / (3 * sizeof(float));
+    small = CallingThread::held(small);
+    const auto* data = static_cast<const float*>(vips_image_get_data(small.get_image()));
+    const size_t pixels = size_t(small.width()) * size_t(small.height());
     Stats s;
-    if (pixels == 0) {
-        g_free(data);
+    if (pixels == 0 || !data)
         return s;
-    }
     std::array<size_t, 1001> hist{};
     double chroma = 0, sum = 0;
     for (size_t i = 0; i < pixels; ++i) {
@@ -68,7 +65,6 @@ Stats measure(const VImage& image)
         const double a = perceptual(px[0]), b = perceptual(px[1]), c = perceptual(px[2]);
         chroma += std::max({a, b, c}) - std::min({a, b, c});
     }
-    g_free(data);
     size_t running = 0;
     bool lowSet = false, highSet = false;
     for (size_t i = 0; i < hist.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "render/FaceDetector.h"
 
+#include "render/CallingThread.h"
 #include "render/Filters.h"
 
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
 
-#include <glib.h>
 
 #include <algorithm>
 #include <map>
@@ -65,14 +65,11 @@ std::vector<QRectF> faces(const VImage& image, const QString& cascadePath)
         small = small.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB))
                     .colourspace(VIPS_INTERPRETATION_B_W)
                     .cast(VIPS_FORMAT_UCHAR);
-        size_t size = 0;
-        void* data = small.write_to_memory(&size);
-        if (size != size_t(small.width()) * size_t(small.height())) {
-            g_free(data);
+        small = CallingThread::held(small);
+        const void* data = vips_image_get_data(small.get_image());
+        if (!data || small.bands() != 1)
             return {};
-        }
-        cv::Mat(small.height(), small.width(), CV_8UC1, data).copyTo(grey);
-        g_free(data);
+        cv::Mat(small.height(), small.width(), CV_8UC1, const_cast<void*>(data)).copyTo(grey);
     } catch (const vips::VError&) {
         return {};
     }

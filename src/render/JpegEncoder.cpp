@@ -1,12 +1,11 @@
 #include "render/JpegEncoder.h"
 
+#include "render/CallingThread.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
-#include <cstring>
-#include <mutex>
 #include <new>
-#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -80,14 +79,7 @@ struct Encoder {
     bool created = false;
 
     int width = 0, height = 0;
-    int tileHeight = 0;
-    std::vector<unsigned char> band; // the current band of lines, when tiles are narrower than the picture
-    int bandTop = 0;
-    int nextLeft = 0; // where the next tile must start, to keep the order
-    bool ended = false; // a tile out of order or a libjpeg failure
-    // One worker is asked for; should vips run more, tiles still reach
-    // libjpeg one at a time.
-    std::mutex taking;
+    int nextTop = 0; // where the next strip must start, to keep the order
 
     ~Encoder()
     {
@@ -148,50 +140,19 @@ struct Encoder {
         return true;
     }
 
-    // One computed tile, on the worker thread. Tiles arrive left to right,
-    // top to bottom; anything else ends the run.
-    int take(VipsRegion* region)
+    // One computed strip of whole lines; strips arrive top to bottom.
+    bool take(VipsRegion* region)
     {
-        const std::lock_guard lock(taking);
-        if (ended)
-            return -1;
         const VipsRect& r = region->valid;
-        ended = r.top != bandTop || r.left != nextLeft;
-        if (ended)
-            return -1;
-        const size_t stride = size_t(VIPS_REGION_LSKIP(region));
-        const auto* pixels = reinterpret_cast<const unsigned char*>(VIPS_REGION_ADDR(region, r.left, r.top));
-        if (r.left == 0 && r.width == width) {
-            ended = !write(pixels, stride, r.height);
-            if (ended)
-                return -1;
-        } else {
-            band.resize(size_t(width) * 3 * size_t(tileHeight));
-            for (int y = 0; y < r.height; ++y)
-                std::memcpy(band.data() + (size_t(y) * width + size_t(r.left)) * 3, pixels + size_t(y) * stride,
-                            size_t(r.width) * 3);
-            if (r.left + r.width < width) {
-                nextLeft = r.left + r.width;
-                return 0;
-            }
-            ended = !write(band.data(), size_t(width) * 3, r.height);
-            if (ended)
-                return -1;
-        }
-        nextLeft = 0;
-        bandTop += r.height;
-        return 0;
+        if (r.top != nextTop || r.left != 0 || r.width != width)
+            return false;
+        const auto* pixels = reinterpret_cast<const unsigned char*>(VIPS_REGION_ADDR(region, 0, r.top));
+        if (!write(pixels, size_t(VIPS_REGION_LSKIP(region)), r.height))
+            return false;
+        nextTop += r.height;
+        return true;
     }
 };
-
-void* startTile(VipsImage*, void* a, void*) { return a; }
-
-int takeTile(VipsRegion* region, void*, void* a, void*, gboolean*)
-{
-    return static_cast<Encoder*>(a)->take(region);
-}
-
-int stopTile(void*, void*, void*) { return 0; }
 
 } // namespace
 
@@ -199,23 +160,14 @@ std::optional<QByteArray> JpegEncoder::encode(const VImage& rgb8, int quality)
 {
     if (rgb8.bands() != 3 || rgb8.format() != VIPS_FORMAT_UCHAR)
         return std::nullopt;
-    // One worker computes the tiles in order, and compresses them itself.
-    VImage one = rgb8.copy();
-    one.set(VIPS_META_CONCURRENCY, 1);
-
     Encoder encoder;
-    encoder.width = one.width();
-    encoder.height = one.height();
-    int tileWidth = 0, lines = 0;
-    vips_get_tile_size(one.get_image(), &tileWidth, &encoder.tileHeight, &lines);
+    encoder.width = rgb8.width();
+    encoder.height = rgb8.height();
     if (!encoder.start(quality))
         return std::nullopt;
-    if (vips_sink_tile(one.get_image(), tileWidth, encoder.tileHeight, startTile, takeTile, stopTile, &encoder,
-                       nullptr)) {
-        vips_error_clear();
+    if (!CallingThread::strips(rgb8, [&](VipsRegion* region) { return encoder.take(region); }))
         return std::nullopt;
-    }
-    if (encoder.bandTop != encoder.height || !encoder.finish())
+    if (encoder.nextTop != encoder.height || !encoder.finish())
         return std::nullopt;
     return std::move(encoder.destination.bytes);
 }

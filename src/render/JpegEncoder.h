@@ -1,11 +1,10 @@
 #pragma once
 
 // A baseline JPEG (no chroma subsampling, no metadata) of an 8-bit RGB
-// picture, compressed by the vips thread that computes it: each band of
-// lines goes to libjpeg as soon as its tiles are made, while they are still
-// in that processor's cache, and no second thread runs beside the worker.
-// A print run renders one photo per processor this way without
-// oversubscribing them.
+// picture, compressed by the thread that calls it: each strip of lines goes
+// to libjpeg as soon as it is computed, while it is still in that
+// processor's cache. A print run renders one photo per processor this way
+// without oversubscribing them.
 
 #include <vips/vips8>
 
@@ -15,9 +14,8 @@
 
 namespace JpegEncoder {
 
-// The picture must have three uchar bands. Empty when the picture cannot be
-// computed in order on one thread (the caller then uses vips's own saver) or
-// its computation fails.
+// The picture must have three uchar bands. Empty when it has not or its
+// computation fails.
 std::optional<QByteArray> encode(const vips::VImage& rgb8, int quality);
 
 } // namespace JpegEncoder

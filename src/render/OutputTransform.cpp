@@ -1,5 +1,6 @@
 #include "render/OutputTransform.h"
 
+#include "render/CallingThread.h"
 #include "render/LineOp.h"
 
 #include <lcms2.h>
@@ -141,8 +142,9 @@ VImage OutputTransform::apply(const VImage& linear) const
         return out;
     }
 
-    // 8-bit sRGB in memory, then lcms2 row by row on a few threads.
-    const VImage rgb8 = toSrgb8(colour).copy_memory();
+    // 8-bit sRGB in memory, then lcms2 row by row on a few threads, the
+    // first share on this one.
+    const VImage rgb8 = CallingThread::held(toSrgb8(colour));
     const int w = rgb8.width(), h = rgb8.height();
     const auto* in = static_cast<const cmsUInt8Number*>(vips_image_get_data(rgb8.get_image()));
     auto* buffer = static_cast<cmsUInt8Number*>(g_malloc(size_t(w) * size_t(h) * 3));
@@ -150,16 +152,16 @@ VImage OutputTransform::apply(const VImage& linear) const
     const int threads = std::clamp(
         vips_image_get_concurrency(rgb8.get_image(), int(std::thread::hardware_concurrency())), 1, kMaxThreads);
     const int rowsPer = (h + threads - 1) / threads;
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) {
+    auto convert = [&](int t) {
         const int y0 = t * rowsPer, y1 = std::min(h, y0 + rowsPer);
-        if (y0 >= y1)
-            break;
-        workers.emplace_back([&, y0, y1] {
+        if (y0 < y1)
             cmsDoTransform(m_lcms->transform, in + size_t(y0) * w * 3, buffer + size_t(y0) * w * 3,
                            cmsUInt32Number(size_t(y1 - y0) * w));
-        });
-    }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(convert, t);
+    convert(0);
     for (std::thread& t : workers)
         t.join();
     VImage converted = VImage::new_from_memory(buffer, size_t(w) * size_t(h) * 3, w, h, 3,
@@ -169,6 +171,6 @@ VImage OutputTransform::apply(const VImage& linear) const
     if (rgb8.get_typeof(VIPS_META_CONCURRENCY) != 0)
         out.set(VIPS_META_CONCURRENCY, rgb8.get_int(VIPS_META_CONCURRENCY));
     if (!alpha.is_null())
-        out = out.bandjoin(alpha).copy_memory();
+        out = CallingThread::held(out.bandjoin(alpha));
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "model/AppError.h"
 #include "render/AutoEnhance.h"
+#include "render/CallingThread.h"
 #include "render/FaceDetector.h"
 #include "render/Filters.h"
 #include "render/SourceCache.h"
@@ -65,7 +66,7 @@ VImage materialised(const VImage& image)
 {
     const double bytes = double(VIPS_IMAGE_SIZEOF_IMAGE(image.get_image()));
     if (bytes <= kMemorySourceBytes)
-        return image.copy_memory();
+        return CallingThread::held(image);
     VImage disc = VImage::new_temp_file(".v");
     image.write(disc);
     return disc;
@@ -452,7 +453,7 @@ VImage Renderer::loadReduced(const QString& path, const std::function<QSize(QSiz
         VImage out = Filters::resized(alpha ? decoded.premultiply() : decoded, w, h);
         if (alpha)
             out = out.unpremultiply().cast(decoded.format());
-        return toLinear(out.copy_memory().autorot());
+        return toLinear(CallingThread::held(out).autorot());
     } catch (const vips::VError&) {
         throw openError(path);
     }

@@ -36,7 +36,7 @@ public:
     static constexpr double kMaxSourcePixels = 400'000'000.0;
     // vips worker threads per image: several photos rendered side by side
     // use the processor better than one photo with many threads. A print run
-    // gives each of its photos one.
+    // computes each of its photos on the thread that renders it.
     static constexpr int kThreadsPerImage = 2;
 
     // The renderer, made on first use (starting vips once).

@@ -19,7 +19,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 using vips::VImage;
@@ -27,10 +26,10 @@ using vips::VImage;
 namespace {
 
 constexpr qint64 kMaxSheets = 5000;
-// Photos rendered side by side by one print run, one per processor, each on
-// one vips thread: more threads than processors only cost switching, and a
-// photo's decoding runs on one thread anyway. More photos at once would only
-// add memory.
+// Photos rendered side by side by one print run, one per processor, each
+// computed wholly on the thread that renders it (limited to one vips thread):
+// more threads than processors only cost switching, and a photo's decoding
+// runs on one thread anyway. More photos at once would only add memory.
 constexpr int kMaxPhotosAtOnce = 8;
 constexpr int kThreadsPerPrintedPhoto = 1;
 
@@ -59,8 +58,16 @@ public:
         : m_count(count), m_window(std::max<size_t>(window, 1)), m_work(std::move(work)),
           m_results(count), m_errors(count), m_done(count, false)
     {
-        for (int i = 0; i < threads; ++i)
-            m_threads.emplace_back([this] { run(); });
+        // vips threads: only those keep their pixel buffers from one tile to
+        // the next, and they let go of vips's per-thread state when they end.
+        for (int i = 0; i < threads; ++i) {
+            if (GThread* t = vips_g_thread_new("print", &InOrder::main, this))
+                m_threads.push_back(t);
+        }
+        if (m_threads.empty()) {
+            vips_error_clear();
+            throw AppError(QStringLiteral("Baskı sayfası oluşturulamadı."));
+        }
     }
 
     ~InOrder()
@@ -70,8 +77,8 @@ public:
             m_stop = true;
         }
         m_changed.notify_all();
-        for (std::thread& t : m_threads)
-            t.join();
+        for (GThread* t : m_threads)
+            g_thread_join(t);
     }
 
     // Waits for job i; rethrows what it threw.
@@ -87,6 +94,12 @@ public:
     }
 
 private:
+    static gpointer main(gpointer self)
+    {
+        static_cast<InOrder*>(self)->run();
+        return nullptr;
+    }
+
     void run()
     {
         for (;;) {
@@ -105,13 +118,16 @@ private:
             } catch (...) {
                 error = std::current_exception();
             }
+            // vips keeps a thread's pixel buffers for each picture it has
+            // computed, even after the picture is gone; a long order would
+            // pile them up.
+            vips_thread_shutdown();
             lock.lock();
             m_results[i] = std::move(result);
             m_errors[i] = error;
             m_done[i] = true;
             m_changed.notify_all();
         }
-        vips_thread_shutdown();
     }
 
     const size_t m_count;
@@ -125,7 +141,7 @@ private:
     size_t m_next = 0;
     size_t m_taken = 0;
     bool m_stop = false;
-    std::vector<std::thread> m_threads;
+    std::vector<GThread*> m_threads;
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "model/PhotoItem.h"
 #include "model/Preset.h"
 #include "printer/PrintGeometry.h"
+#include "render/CallingThread.h"
 #include "render/Filters.h"
 #include "render/OutputTransform.h"
 #include "render/PageLayout.h"
@@ -149,7 +150,7 @@ VImage scaledAndCorrected(VImage in, int tw, int th,
         return correct(in);
     if (tw > in.width() || th > in.height())
         return scaled(correct(in), tw, th);
-    const VImage held = scaled(in, tw, th).copy_memory();
+    const VImage held = CallingThread::held(scaled(in, tw, th));
     in = VImage();
     return correct(held);
 }
@@ -371,7 +372,7 @@ VImage Renderer::pageRaster(const QString& path, const PhotoItem& photo, const P
         // A quarter turn reads its input across the grain: from memory, not
         // from the filters, which would compute overlapping tiles again.
         if (p.turns != 0)
-            area = area.copy_memory().rot(clockwise(p.turns));
+            area = CallingThread::held(area).rot(clockwise(p.turns));
         return area.embed(x0, y0, Wp, Hp,
                           VImage::option()
                               ->set("extend", VIPS_EXTEND_BACKGROUND)

@@ -1,4 +1,4 @@
-// The JPEG made on the computing thread holds the same samples as vips's own
+// The JPEG made on the calling thread holds the same samples as vips's own
 // saver with the print settings, whatever the shape of the tiles.
 #include "RenderTestSupport.h"
 
@@ -59,9 +59,8 @@ TEST(JpegEncoder, SamplesEqualVipsSaverForEveryTileShape)
 {
     Renderer::shared();
     // A memory picture is computed in full-width strips; a blurred one in
-    // square tiles that must be put together into lines, all of them in
-    // order although vips may run two threads; odd sizes leave partial tiles
-    // at the right and bottom.
+    // square tiles that are put together into lines; odd sizes leave partial
+    // tiles at the right and bottom.
     const VImage blurred = picture(1501, 517).gaussblur(1.5).cast(VIPS_FORMAT_UCHAR);
     ASSERT_LT(tileWidth(blurred), 1501);
     const std::vector<std::pair<const char*, VImage>> cases = {

@@ -15,8 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPdfDocument>
+#include <QThread>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <set>
 
 using vips::VImage;
@@ -210,6 +212,25 @@ TEST_F(RendererPdf, FiveThousandCopiesShareOneImage)
     EXPECT_EQ(std::set<QPDFObjGen>(f.images.begin(), f.images.end()).size(), 1u);
     // The pages themselves are a few bytes each.
     EXPECT_LT(many - one, 5000 * 40) << one << " → " << many;
+}
+
+TEST_F(RendererPdf, ALongOrderNeedsNoMoreMemoryThanAShortOne)
+{
+    // vips keeps the pixel buffers a thread used for each picture even after
+    // the picture is gone; a print thread that kept them would need more
+    // memory with every photo it renders. One photo throughout, so that
+    // the short order already has as many at once as the long one can.
+    const int atOnce = std::clamp(QThread::idealThreadCount(), 1, 8);
+    QList<std::pair<QString, qint64>> photos;
+    for (int i = 0; i < atOnce; ++i)
+        photos.append({assetB, 1});
+    ASSERT_EQ(write(order(photos)), atOnce);
+    const double shortOrder = double(vips_tracked_get_mem_highwater());
+    for (int i = 0; i < 3; ++i)
+        photos += photos.mid(0, atOnce);
+    ASSERT_EQ(write(order(photos)), 4 * atOnce);
+    const double longOrder = double(vips_tracked_get_mem_highwater());
+    EXPECT_LT(longOrder, shortOrder * 1.25) << shortOrder / 1e6 << " MB → " << longOrder / 1e6 << " MB";
 }
 
 TEST_F(RendererPdf, AMissingPhotoLeavesTheOldTargetAndNoTemporaryFile)
