@@ -1,6 +1,7 @@
 #include "render/CallingThread.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using vips::VImage;
@@ -26,21 +27,22 @@ Tiles tiles(const VImage& image)
 }
 
 // Computes `image` strip by strip, each tile by tile into `to` once `place`
-// has set it up for the strip; then `done` sees the strip. False stops.
-bool computed(const VImage& image, VipsRegion* to, const std::function<bool(const VipsRect&)>& place,
-              const std::function<bool()>& done)
+// (vips_region_buffer or vips_region_image) has set it up for the strip;
+// then `done`, if any, sees the strip. False stops.
+bool computed(const VImage& image, VipsRegion* to, int (*place)(VipsRegion*, const VipsRect*),
+              const std::function<bool()>& done = {})
 {
     const Region from(vips_region_new(image.get_image()));
     const Tiles t = tiles(image);
     bool ok = true;
     for (int top = 0; ok && top < image.height(); top += t.height) {
         const VipsRect strip{0, top, image.width(), std::min(t.height, image.height() - top)};
-        ok = place(strip);
+        ok = place(to, &strip) == 0;
         for (int left = 0; ok && left < strip.width; left += t.width) {
             VipsRect tile{left, top, std::min(t.width, strip.width - left), strip.height};
             ok = vips_region_prepare_to(from.get(), to, &tile, tile.left, tile.top) == 0;
         }
-        ok = ok && done();
+        ok = ok && (!done || done());
     }
     // Lets sequential loaders close their files, as vips's own sinks do.
     vips_image_minimise_all(image.get_image());
@@ -54,9 +56,7 @@ namespace CallingThread {
 bool strips(const VImage& image, const std::function<bool(VipsRegion*)>& take)
 {
     const Region strip(vips_region_new(image.get_image()));
-    const bool ok = computed(
-        image, strip.get(), [&](const VipsRect& r) { return vips_region_buffer(strip.get(), &r) == 0; },
-        [&] { return take(strip.get()); });
+    const bool ok = computed(image, strip.get(), vips_region_buffer, [&] { return take(strip.get()); });
     if (!ok)
         vips_error_clear();
     return ok;
@@ -70,9 +70,7 @@ VImage memory(const VImage& image)
         throw vips::VError();
     const Region memory(vips_region_new(out.get_image()));
     // Each strip is computed straight into the image's own memory.
-    if (!computed(
-            image, memory.get(), [&](const VipsRect& r) { return vips_region_image(memory.get(), &r) == 0; },
-            [] { return true; }))
+    if (!computed(image, memory.get(), vips_region_image))
         throw vips::VError();
     return out;
 }

@@ -8,7 +8,6 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
 
-
 #include <algorithm>
 #include <map>
 #include <memory>

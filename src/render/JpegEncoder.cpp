@@ -79,7 +79,6 @@ struct Encoder {
     bool created = false;
 
     int width = 0, height = 0;
-    int nextTop = 0; // where the next strip must start, to keep the order
 
     ~Encoder()
     {
@@ -140,17 +139,13 @@ struct Encoder {
         return true;
     }
 
-    // One computed strip of whole lines; strips arrive top to bottom.
+    // One computed strip of whole lines; strips arrive top to bottom, and
+    // libjpeg refuses to finish short of the last line.
     bool take(VipsRegion* region)
     {
         const VipsRect& r = region->valid;
-        if (r.top != nextTop || r.left != 0 || r.width != width)
-            return false;
-        const auto* pixels = reinterpret_cast<const unsigned char*>(VIPS_REGION_ADDR(region, 0, r.top));
-        if (!write(pixels, size_t(VIPS_REGION_LSKIP(region)), r.height))
-            return false;
-        nextTop += r.height;
-        return true;
+        return write(reinterpret_cast<const unsigned char*>(VIPS_REGION_ADDR(region, 0, r.top)),
+                     size_t(VIPS_REGION_LSKIP(region)), r.height);
     }
 };
 
@@ -167,7 +162,7 @@ std::optional<QByteArray> JpegEncoder::encode(const VImage& rgb8, int quality)
         return std::nullopt;
     if (!CallingThread::strips(rgb8, [&](VipsRegion* region) { return encoder.take(region); }))
         return std::nullopt;
-    if (encoder.nextTop != encoder.height || !encoder.finish())
+    if (!encoder.finish())
         return std::nullopt;
     return std::move(encoder.destination.bytes);
 }
