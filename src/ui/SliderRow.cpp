@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,7 +23,6 @@ SliderRow::SliderRow(const QString& title, Binding<double> value, double lower, 
     m_valueLabel = new QLabel(this);
     m_valueLabel->setFont(T::font(11.5, T::Weight::semibold));
     m_valueLabel->setToolTip(QStringLiteral("Çift tık: sıfırla"));
-    m_valueLabel->installEventFilter(this);
 
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setRange(0, int(std::lround((m_upper - m_lower) / m_step)));
@@ -30,6 +30,8 @@ SliderRow::SliderRow(const QString& title, Binding<double> value, double lower, 
     m_slider->setPageStep(std::max(1, m_slider->maximum() / 10));
     m_slider->setFixedHeight(18);
     connect(m_slider, &QSlider::valueChanged, this, &SliderRow::moved);
+    // The slider takes its clicks itself; the labels pass theirs on to the row.
+    m_slider->installEventFilter(this);
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
@@ -81,12 +83,28 @@ void SliderRow::moved(int pos)
     refresh();
 }
 
+void SliderRow::reset()
+{
+    m_value.set(resetValue(m_lower, m_upper));
+    refresh();
+}
+
 bool SliderRow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_valueLabel && event->type() == QEvent::MouseButtonDblClick) {
-        m_value.set(resetValue(m_lower, m_upper));
-        refresh();
+    if (watched == m_slider && event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        reset();
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SliderRow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    reset();
+    event->accept();
 }

@@ -2,8 +2,9 @@
 
 // A captioned slider: the title and the value text (made by the caller's
 // format) above a slider over [lower, upper] in steps of `step`. Dragging
-// writes every step at once; a double click on the value text resets the
-// value to 0 held within the range. The title stands in a frame of
+// writes every step at once; a double click anywhere on the row (title,
+// value text, slider or the space between) resets the value to 0 held
+// within the range. The title stands in a frame of
 // `labelWidth` at least.
 
 #include "ui/Binding.h"
@@ -32,10 +33,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     int position(double value) const;
     void moved(int position);
+    void reset();
 
     Binding<double> m_value;
     double m_lower;

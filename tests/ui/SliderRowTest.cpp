@@ -54,19 +54,45 @@ TEST(SliderRow, DragWritesEveryStepAndDoubleClickResets)
     EXPECT_EQ(row.slider()->value(), 15);
 }
 
-TEST(SliderRow, DoubleClickOnTheSliderDoesNotReset)
+TEST(SliderRow, DoubleClickAnywhereOnTheRowResets)
 {
     double value = 7;
     SliderRow row(QStringLiteral("Keskinlik"), Binding<double>::of(value), 5, 10, 1,
                   [](double v) { return QString::number(v); });
+    row.resize(320, row.sizeHint().height());
     row.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
-    QTest::mouseDClick(row.valueLabel(), Qt::LeftButton);
-    EXPECT_EQ(value, 5);
-    value = 7;
-    row.refresh();
-    QTest::mouseDClick(row.slider(), Qt::LeftButton, {}, row.slider()->rect().center());
-    EXPECT_NE(value, 5);
+    QLabel* caption = nullptr;
+    for (QLabel* l : row.findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("Keskinlik"))
+            caption = l;
+    ASSERT_NE(caption, nullptr);
+    const QPoint gap((caption->geometry().right() + row.valueLabel()->geometry().left()) / 2,
+                     caption->geometry().center().y());
+    ASSERT_EQ(row.childAt(gap), nullptr);
+
+    const struct {
+        const char* part;
+        QWidget* widget;
+        QPoint at;
+    } spots[] = {
+        {"title", caption, caption->rect().center()},
+        {"value text", row.valueLabel(), row.valueLabel()->rect().center()},
+        {"slider", row.slider(), row.slider()->rect().center()},
+        {"space between", &row, gap},
+    };
+    for (const auto& spot : spots) {
+        value = 7;
+        row.refresh();
+        QTest::mouseDClick(spot.widget, Qt::LeftButton, {}, spot.at);
+        EXPECT_EQ(value, 5) << spot.part;
+        EXPECT_EQ(row.valueLabel()->text(), QStringLiteral("5")) << spot.part;
+        EXPECT_EQ(row.slider()->value(), 0) << spot.part;
+    }
+
+    // One click on the slider still moves it.
+    QTest::mouseClick(row.slider(), Qt::LeftButton, {}, QPoint(row.slider()->width() - 2, row.slider()->height() / 2));
+    EXPECT_GT(value, 5);
 }
 
 } // namespace
