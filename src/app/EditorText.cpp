@@ -6,6 +6,7 @@
 #include "printer/PrinterProfile.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -43,6 +44,15 @@ qint64 pageCount(qint64 photos, qint64 perPage)
 QString pageCounter(qint64 page, qint64 pageCount)
 {
     return whole(std::min(page + 1, pageCount)) + QStringLiteral(" / ") + whole(pageCount);
+}
+
+QString adding(qint64 done, qint64 total)
+{
+    const QString lead = QStringLiteral("Fotoğraflar ekleniyor…");
+    if (total <= 0)
+        return lead;
+    return lead + QLatin1Char(' ') + QString::number(std::min(done, total)) + QStringLiteral(" / ")
+           + QString::number(total);
 }
 
 QString summary(const Order& order)

@@ -18,6 +18,10 @@ qint64 pageCount(qint64 photos, qint64 perPage);
 // "3 / 5": the shown page (from 0) within the page count.
 QString pageCounter(qint64 page, qint64 pageCount);
 
+// "Fotoğraflar ekleniyor… 12 / 40": `done` of `total` photos stored so far;
+// without the count while no file is known yet.
+QString adding(qint64 done, qint64 total);
+
 // "10x15 · Rulo 152 mm", or "10x15 · Kâğıt A4" with a sheet paper.
 QString summary(const Order& order);
 // "102 × 152 mm · Parlak (Glossy)": the preset's own page and paper type.

@@ -101,7 +101,8 @@ qint64 OrderDraft::copies(const QUuid& id) const
     return 0;
 }
 
-OrderDraft::Incoming OrderDraft::importFiles(const QStringList& ordered, const Storage& storage)
+OrderDraft::Incoming OrderDraft::importFiles(const QStringList& ordered, const Storage& storage,
+                                             const std::function<void()>& stored)
 {
     Incoming in{.firstFile = ordered.value(0)};
     for (const QString& path : ordered) {
@@ -115,6 +116,8 @@ OrderDraft::Incoming OrderDraft::importFiles(const QStringList& ordered, const S
                                        .copies = 1,
                                        .pixelWidth = size->width(),
                                        .pixelHeight = size->height()});
+            if (stored)
+                stored();
         } catch (const std::exception& e) {
             in.error = errorText(e);
             break;

@@ -49,8 +49,10 @@ public:
         std::optional<QString> error{};
     };
     // Reads and stores `ordered` up to the first file that is no readable
-    // image ("<file> okunamadı.") or cannot be stored. Any thread.
-    static Incoming importFiles(const QStringList& ordered, const Storage& storage);
+    // image ("<file> okunamadı.") or cannot be stored; `stored` runs after
+    // each file that went in. Any thread.
+    static Incoming importFiles(const QStringList& ordered, const Storage& storage,
+                                const std::function<void()>& stored = {});
     // Appends the photos with the preset's initial correction. When nothing
     // failed and the customer is empty, the first file's base name becomes
     // the customer; otherwise throws AppError with the failure after the

@@ -333,4 +333,23 @@ bool confirm(const QString& title, const QString& text, const QString& ok)
     return box.clickedButton() == yes;
 }
 
+UnsavedAnswer askUnsaved(const QString& title, QWidget* window)
+{
+    if (hooks().unsaved)
+        return hooks().unsaved(title);
+    QMessageBox box(QMessageBox::Warning, title, QStringLiteral("Kaydedilmemiş değişiklikler var."),
+                    QMessageBox::NoButton, window ? window : QApplication::activeWindow());
+    QPushButton* save = box.addButton(QStringLiteral("Kaydet"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Kaydetmeden kapat"), QMessageBox::DestructiveRole);
+    QPushButton* keep = box.addButton(QStringLiteral("Vazgeç"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == save)
+        return UnsavedAnswer::save;
+    if (box.clickedButton() == discard)
+        return UnsavedAnswer::discard;
+    return UnsavedAnswer::keep;
+}
+
 } // namespace Actions

@@ -11,11 +11,15 @@
 
 class AppState;
 class OrderDraft;
+class QWidget;
 
 // What the menus, toolbars and buttons of every window call: one opener per
 // window, the editors of an order with their shared draft, the outside
 // programs, the photo panel and the two modal dialogs. Main thread only.
 namespace Actions {
+
+// The answers to "Kaydedilmemiş değişiklikler var." before a window closes.
+enum class UnsavedAnswer { save, discard, keep };
 
 // The parts that reach the operator or the desktop. An empty member takes the
 // real thing; tests set them so nothing waits on a modal dialog or starts a
@@ -23,6 +27,7 @@ namespace Actions {
 struct Hooks {
     std::function<void(const QString& title, const QString& text)> alert;
     std::function<bool(const QString& title, const QString& text, const QString& ok)> confirm;
+    std::function<UnsavedAnswer(const QString& title)> unsaved;
     // Modal file choice: several existing files (or one program); none when cancelled.
     std::function<QStringList(const QString& title, const QString& folder, const QString& filter, bool several)>
         chooseFiles;
@@ -73,6 +78,9 @@ QStringList photoPanel(const QString& title);
 void alert(const QString& title, const QString& text);
 // True when the operator chose `ok`; "Vazgeç" and Escape answer no.
 bool confirm(const QString& title, const QString& text, const QString& ok);
+// "Kaydedilmemiş değişiklikler var." over `window`, titled `title`: "Kaydet",
+// "Kaydetmeden kapat" or "Vazgeç" (also Escape).
+UnsavedAnswer askUnsaved(const QString& title, QWidget* window);
 
 // A folder, file or web page in the desktop's program for it.
 bool openUrl(const QUrl& url);

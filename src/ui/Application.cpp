@@ -70,8 +70,7 @@ Application::~Application()
     if (m_pendingTimer)
         m_clock->cancel(m_pendingTimer);
     // The windows look at the state: they go before it does.
-    for (const QString& key : Windows::openKeys())
-        Windows::close(key);
+    Windows::closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete m_mainWindow;
     m_state.reset();

@@ -53,9 +53,11 @@ EditorBottomBar::EditorBottomBar(QWidget* parent) : QWidget(parent)
     m_next = button(QStringLiteral("▶"));
     m_hint = text(QStringLiteral("Verify için önce Register Image ile fotoğraf ekleyin"), 11.5, T::sub, this);
     m_verify = button(QStringLiteral("Verify Image →"));
+    m_progress = text(QString(), 11.5, T::accent, this);
+    m_progress->hide();
     for (QWidget* w : {static_cast<QWidget*>(m_close), static_cast<QWidget*>(m_help),
                        static_cast<QWidget*>(m_save), static_cast<QWidget*>(m_settings),
-                       static_cast<QWidget*>(m_register)})
+                       static_cast<QWidget*>(m_register), static_cast<QWidget*>(m_progress)})
         row1->addWidget(w);
     row1->addStretch(1);
     for (QWidget* w : {static_cast<QWidget*>(m_view), static_cast<QWidget*>(m_perPage),
@@ -98,6 +100,12 @@ void EditorBottomBar::setView(const View& v)
     m_verify->setEnabled(v.hasPhotos);
     m_row2->setVisible(v.verify);
     m_row2->setEnabled(v.editable);
+}
+
+void EditorBottomBar::setProgress(const QString& text)
+{
+    m_progress->setText(text);
+    m_progress->setVisible(!text.isEmpty());
 }
 
 void EditorBottomBar::paintEvent(QPaintEvent*)

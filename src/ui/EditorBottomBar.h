@@ -23,6 +23,8 @@ public:
         qint64 perPage = 4;
     };
     void setView(const View& view);
+    // What the editor is busy with ("Fotoğraflar ekleniyor… 12 / 40"); hidden when empty.
+    void setProgress(const QString& text);
 
     QPushButton* closeButton() const { return m_close; }
     QPushButton* helpButton() const { return m_help; }
@@ -33,6 +35,7 @@ public:
     QPushButton* previousButton() const { return m_previous; }
     QPushButton* nextButton() const { return m_next; }
     QLabel* hint() const { return m_hint; }
+    QLabel* progress() const { return m_progress; }
     QPushButton* verifyButton() const { return m_verify; }
     QWidget* secondRow() const { return m_row2; }
     QPushButton* autoOnButton() const { return m_autoOn; }
@@ -56,6 +59,7 @@ private:
     QPushButton* m_previous;
     QPushButton* m_next;
     QLabel* m_hint;
+    QLabel* m_progress;
     QPushButton* m_verify;
     QWidget* m_row2;
     QPushButton* m_autoOn;

@@ -2,10 +2,13 @@
 
 #include "app/Background.h"
 #include "app/AppState.h"
+#include "app/DroppedImage.h"
 #include "app/EditorText.h"
 #include "app/OrderDraft.h"
 #include "model/AppError.h"
 #include "render/Renderer.h"
+#include "store/ArchiveDB.h"
+#include "store/Storage.h"
 #include "ui/Actions.h"
 #include "ui/CorrInfo.h"
 #include "ui/EditorBottomBar.h"
@@ -14,6 +17,7 @@
 #include "ui/RoundButton.h"
 #include "ui/T.h"
 #include "ui/VerifyGrid.h"
+#include "ui/Windows.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -22,17 +26,27 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QThreadPool>
-#include <QUuid>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kAddFailed = QStringLiteral("Fotoğraf eklenemedi");
 const QString kOrder = QStringLiteral("Order");
+
+// Whether the archive holds the order; an unreadable archive counts as not.
+bool inArchive(AppState& state, const QString& id)
+{
+    try {
+        return state.storage().db().order(id).has_value();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 QLabel* text(double size, QWidget* parent, T::Weight weight = T::Weight::regular)
 {
@@ -45,8 +59,9 @@ QLabel* text(double size, QWidget* parent, T::Weight weight = T::Weight::regular
 } // namespace
 
 OrderEditorView::OrderEditorView(AppState& state, OrderDraft& draft, std::function<void()> close, QWidget* parent)
-    : QWidget(parent), m_state(state), m_draft(draft), m_close(std::move(close))
+    : QWidget(parent), m_state(state), m_draft(draft), m_close(std::move(close)), m_opened(draft.order())
 {
+    m_openedStored = inArchive(state, m_opened.id);
     setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 10);
@@ -112,8 +127,8 @@ OrderEditorView::OrderEditorView(AppState& state, OrderDraft& draft, std::functi
     connect(m_bar->saveButton(), &QPushButton::clicked, this, &OrderEditorView::saveDraft);
     connect(m_bar->settingsButton(), &QPushButton::clicked, this, [this] { m_draft.setVerify(false); });
     connect(m_bar->verifyButton(), &QPushButton::clicked, this, [this] {
-        m_draft.setVerify(true);
-        setPage(0);
+        if (!deferred(After::verify))
+            showVerify();
     });
     connect(m_bar->registerButton(), &QPushButton::clicked, this, &OrderEditorView::registerPhotos);
     connect(m_bar, &EditorBottomBar::perPageChosen, this, &OrderEditorView::setPerPage);
@@ -171,30 +186,175 @@ void OrderEditorView::refresh()
 void OrderEditorView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Only when the window first opens: one coming back from being minimised
+    // keeps the page size and page the operator chose.
+    if (m_shown)
+        return;
+    m_shown = true;
     m_perPage = m_state.settings().verifyGrid;
+    m_page = std::clamp<qint64>(m_page, 0, pageCount() - 1);
+    // Installed after the window's own close watcher, so it is asked first.
+    if (QWidget* w = window(); w != this)
+        w->installEventFilter(this);
     refresh();
+}
+
+void OrderEditorView::showVerify()
+{
+    m_draft.setVerify(true);
+    setPage(0);
+}
+
+bool OrderEditorView::deferred(After action)
+{
+    if (m_importing == 0)
+        return false;
+    m_after = action;
+    showProgress();
+    return true;
+}
+
+void OrderEditorView::showProgress()
+{
+    if (m_importing == 0) {
+        m_bar->setProgress({});
+        return;
+    }
+    QString text = EditorText::adding(m_addDone, m_addTotal);
+    switch (m_after) {
+    case After::nothing:
+        break;
+    case After::save:
+        text += QStringLiteral(" — bitince taslak kaydedilecek");
+        break;
+    case After::confirm:
+        text += QStringLiteral(" — bitince onaylanacak");
+        break;
+    case After::verify:
+        text += QStringLiteral(" — bitince Verify açılacak");
+        break;
+    }
+    m_bar->setProgress(text);
+}
+
+void OrderEditorView::addStarted(qint64 files)
+{
+    ++m_importing;
+    m_addTotal += files;
+    showProgress();
+}
+
+void OrderEditorView::addFinished()
+{
+    --m_importing;
+    if (m_importing > 0) {
+        showProgress();
+        return;
+    }
+    m_addTotal = 0;
+    m_addDone = 0;
+    const After action = std::exchange(m_after, After::nothing);
+    showProgress();
+    switch (action) {
+    case After::nothing:
+        break;
+    case After::save:
+        saveDraft();
+        break;
+    case After::confirm:
+        confirm();
+        break;
+    case After::verify:
+        showVerify();
+        break;
+    }
+}
+
+bool OrderEditorView::unsaved() const
+{
+    // Nothing of an order that may not be edited can be stored from here.
+    if (!editable())
+        return false;
+    if (m_importing > 0)
+        return true;
+    const Order& o = m_draft.order();
+    return o != m_opened || (!m_openedStored && !o.photos.isEmpty());
 }
 
 void OrderEditorView::confirm()
 {
+    if (deferred(After::confirm))
+        return;
     try {
         m_state.confirm(m_draft.order());
     } catch (const std::exception& e) {
         Actions::alert(kOrder, errorText(e));
         return;
     }
-    m_close();
+    leave();
 }
 
-void OrderEditorView::saveDraft()
+bool OrderEditorView::store()
 {
     try {
         m_state.saveDraft(m_draft.order());
     } catch (const std::exception& e) {
         Actions::alert(kOrder, errorText(e));
-        return;
+        return false;
     }
+    return true;
+}
+
+void OrderEditorView::saveDraft()
+{
+    if (deferred(After::save))
+        return;
+    if (store())
+        leave();
+}
+
+void OrderEditorView::leave()
+{
+    m_leaving = true;
     m_close();
+}
+
+bool OrderEditorView::mayClose()
+{
+    // As the program ends the window goes without a question.
+    if (m_leaving || Windows::closingAll() || !unsaved())
+        return true;
+    switch (Actions::askUnsaved(kOrder, window())) {
+    case Actions::UnsavedAnswer::discard:
+        m_leaving = true;
+        return true;
+    case Actions::UnsavedAnswer::keep:
+        return false;
+    case Actions::UnsavedAnswer::save:
+        // Photos still coming: the window closes once they are in and stored.
+        if (deferred(After::save) || !store())
+            return false;
+        m_leaving = true;
+        return true;
+    }
+    return false;
+}
+
+bool OrderEditorView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && watched != this && watched == window()) {
+        bool close = false;
+        try {
+            close = mayClose();
+        } catch (const std::exception& e) {
+            Actions::alert(kOrder, errorText(e));
+        }
+        if (!close) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OrderEditorView::registerPhotos()
@@ -209,22 +369,42 @@ void OrderEditorView::add(const QStringList& files)
     importOrdered(m_state.draftOrder(files));
 }
 
-void OrderEditorView::importOrdered(const QStringList& ordered)
+void OrderEditorView::importOrdered(const QStringList& ordered, bool nameCustomer)
 {
     if (ordered.isEmpty())
         return;
-    ++m_importing;
+    addStarted(ordered.size());
     const Storage* storage = &m_state.storage();
+    const QPointer<OrderEditorView> guard(this);
     inBackground<OrderDraft::Incoming>(
         QThreadPool::globalInstance(), this,
-        [ordered, storage] { return OrderDraft::importFiles(ordered, *storage); },
-        [this](const OrderDraft::Incoming& incoming) {
-            --m_importing;
+        [ordered, storage, guard] {
+            return OrderDraft::importFiles(ordered, *storage, [guard] {
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [guard] {
+                        if (guard) {
+                            ++guard->m_addDone;
+                            guard->showProgress();
+                        }
+                    },
+                    Qt::QueuedConnection);
+            });
+        },
+        [this, nameCustomer](const OrderDraft::Incoming& incoming) {
+            OrderDraft::Incoming in = incoming;
+            if (!nameCustomer)
+                in.firstFile.clear();
+            const QPointer<OrderEditorView> self(this);
             try {
-                m_draft.append(incoming, m_state);
+                m_draft.append(in, m_state);
             } catch (const std::exception& e) {
+                // What waited for these photos is not done with some missing.
+                m_after = After::nothing;
                 Actions::alert(kAddFailed, errorText(e));
             }
+            if (self)
+                addFinished();
         });
 }
 
@@ -234,7 +414,7 @@ bool OrderEditorView::takesDrop(const QMimeData* mime) const
 {
     if (!editable() || !mime)
         return false;
-    if (mime->hasImage())
+    if (DroppedImage::carries(*mime))
         return true;
     for (const QUrl& url : mime->urls())
         if (url.isLocalFile())
@@ -270,31 +450,36 @@ void OrderEditorView::dropEvent(QDropEvent* event)
     for (const QUrl& url : mime->urls())
         if (url.isLocalFile())
             files.append(url.toLocalFile());
-    std::optional<QImage> image;
-    if (files.isEmpty() && mime->hasImage())
-        image = qvariant_cast<QImage>(mime->imageData());
-    ++m_importing;
+    std::optional<DroppedImage> image;
+    if (files.isEmpty())
+        image = DroppedImage::from(*mime);
+    // A picture the drag does not name gets the order's next invented name,
+    // and such a name never becomes the customer.
+    int number = 0;
+    if (image && image->ownName.isEmpty()) {
+        for (const PhotoItem& p : m_draft.order().photos)
+            m_dropNumber = std::max(m_dropNumber, DroppedImage::inventedNumber(p.originalName));
+        number = ++m_dropNumber;
+    }
+    const bool nameCustomer = number == 0;
+    addStarted(0);
     inBackground<QStringList>(
         QThreadPool::globalInstance(), this,
-        [files, image] {
+        [files, image, number] {
             QStringList readable;
-            if (image && !image->isNull()) {
-                const QString folder = dropFolder();
-                QDir().mkpath(folder);
-                const QString path = QDir(folder).filePath(
-                    QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
-                if (image->save(path, "PNG"))
-                    readable.append(path);
-            }
+            if (image)
+                if (const std::optional<QString> path = image->save(dropFolder(), number);
+                    path && Renderer::imageSize(*path))
+                    readable.append(*path);
             // Folders, texts and other files are left out without a word.
             for (const QString& f : files)
                 if (Renderer::imageSize(f))
                     readable.append(f);
             return readable;
         },
-        [this](const QStringList& readable) {
-            --m_importing;
+        [this, nameCustomer](const QStringList& readable) {
             if (editable())
-                add(readable);
+                importOrdered(m_state.draftOrder(readable), nameCustomer);
+            addFinished();
         });
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPalette>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -100,6 +101,19 @@ void close(const QString& key)
     if (QWidget* window = find(key))
         window->close();
 }
+
+namespace {
+bool g_closingAll = false;
+}
+
+void closeAll()
+{
+    const QScopedValueRollback<bool> ending(g_closingAll, true);
+    for (const QString& key : openKeys())
+        close(key);
+}
+
+bool closingAll() { return g_closingAll; }
 
 QWidget* find(const QString& key)
 {

@@ -20,6 +20,10 @@ QWidget* make(const QString& title, QSize size, std::optional<QSize> min, const 
               std::function<void()> onClose, const std::function<QWidget*()>& content);
 // Closes the window of `key`, when one is open.
 void close(const QString& key);
+// Closes every keyed window as the program ends; none asks the operator.
+void closeAll();
+// Whether closeAll is at work.
+bool closingAll();
 // Brings the open window of `key` to the front; false when none is open.
 bool raise(const QString& key);
 // The open window of `key`, or null.

@@ -202,4 +202,17 @@ TEST(CopyColor, TakesColourKeepsFraming)
     EXPECT_EQ(copyColor(from, into), expected);
 }
 
+TEST(EditorText, AddingPhotos)
+{
+    const struct {
+        qint64 done, total;
+        const char* text;
+    } rows[] = {{0, 0, "Fotoğraflar ekleniyor…"},
+                {0, 40, "Fotoğraflar ekleniyor… 0 / 40"},
+                {12, 40, "Fotoğraflar ekleniyor… 12 / 40"},
+                {41, 40, "Fotoğraflar ekleniyor… 40 / 40"}};
+    for (const auto& row : rows)
+        EXPECT_EQ(EditorText::adding(row.done, row.total), QString::fromUtf8(row.text)) << row.done << "/" << row.total;
+}
+
 } // namespace

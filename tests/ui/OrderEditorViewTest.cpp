@@ -1,5 +1,6 @@
 // The order editor on the running program: its settings page, prices,
 // photo list, bottom bar, drops, confirmation and draft saving.
+#include "ModalAnswer.h"
 #include "Screenshot.h"
 #include "UiFixture.h"
 
@@ -15,9 +16,13 @@
 #include "ui/PhotoTableModel.h"
 #include "ui/PresetListModel.h"
 #include "ui/RoundButton.h"
+#include "ui/VerifyGrid.h"
 #include "ui/T.h"
 
 #include <QAbstractItemModelTester>
+#include <QBuffer>
+#include <QMessageBox>
+#include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -89,7 +94,69 @@ protected:
         return out;
     }
 
+    // `count` photos that differ in colour, so the store keeps each apart.
+    QStringList photos(int count, const QString& stem)
+    {
+        QStringList out;
+        for (int i = 0; i < count; ++i)
+            out.append(photo(QStringLiteral("%1 %2.jpg").arg(stem).arg(i + 1),
+                             QColor::fromHsv((i * 37) % 360, 150, 90 + (i * 7) % 160)));
+        return out;
+    }
+
+    // An order of one photo, as the archive holds it.
+    Order storedOrderOfOne()
+    {
+        Order o = newOrder();
+        o.customer = QStringLiteral("Hülya Öztürk");
+        o.photos.append(PhotoItem{.asset = appState().storage().importAsset(photo(QStringLiteral("Vesikalık.jpg"))),
+                                  .originalName = QStringLiteral("Vesikalık.jpg"), .copies = 1,
+                                  .pixelWidth = 90, .pixelHeight = 60});
+        EXPECT_TRUE(appState().persist(o));
+        return o;
+    }
+
+    // The store's photo files that no stored order uses.
+    QStringList orphans()
+    {
+        QSet<QString> used;
+        for (const Order& o : appState().storage().db().all())
+            for (const PhotoItem& p : o.photos)
+                used.insert(p.asset);
+        QStringList out;
+        const QDir assets(QFileInfo(appState().storage().assetURL(QStringLiteral("x"))).absolutePath());
+        for (const QString& f : assets.entryList(QDir::Files))
+            if (!used.contains(f))
+                out.append(f);
+        return out;
+    }
+
+    // Answers the unsaved-changes question with the button `answer` by a
+    // click, and notes the question's text and buttons.
+    void answerUnsaved(const QString& answer)
+    {
+        Actions::hooks().unsaved = nullptr;
+        asked.clear();
+        whenModal([this, answer](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box) {
+                w->close();
+                return;
+            }
+            asked.append(box->text());
+            for (QAbstractButton* b : box->buttons())
+                asked.append(b->text());
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == answer) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return;
+                }
+            box->reject();
+        });
+    }
+
     QString key;
+    QStringList asked;
 };
 
 TEST_F(OrderEditorViewTest, TurkishOrderWithEightPhotosAndPrices)
@@ -435,6 +502,225 @@ TEST_F(OrderEditorViewTest, SettingsFormWritesTheDraft)
     EXPECT_TRUE(page->deliveryEdit()->isVisibleTo(page));
     page->deliveryBox()->click();
     EXPECT_FALSE(draft().order().deliveryDate.has_value());
+}
+
+TEST_F(OrderEditorViewTest, SaveAndConfirmWaitForThePhotosStillBeingAdded)
+{
+    const struct {
+        const char* name;
+        bool confirm;
+        OrderState stored;
+    } cases[] = {{"Taslak kaydet", false, OrderState::draft}, {"Confirm", true, OrderState::ready}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Order o = storedOrderOfOne();
+        OrderEditorView* view = open(o);
+        ASSERT_NE(view, nullptr);
+        chosen = photos(40, QStringLiteral("Düğün ") + QString::fromUtf8(c.name));
+        QTest::mouseClick(view->settingsPage()->photos()->registerButton(), Qt::LeftButton);
+        ASSERT_EQ(view->importing(), 1);
+        QWidget* press = c.confirm ? static_cast<QWidget*>(view->confirmButton()) : view->bottomBar()->saveButton();
+        ASSERT_TRUE(press->isEnabled());
+        QTest::mouseClick(press, Qt::LeftButton);
+
+        // Still open, telling what it waits for.
+        ASSERT_NE(Windows::find(key), nullptr);
+        QLabel* progress = view->bottomBar()->progress();
+        EXPECT_TRUE(progress->isVisibleTo(view));
+        EXPECT_TRUE(progress->text().startsWith(QStringLiteral("Fotoğraflar ekleniyor… 0 / 40 — bitince ")))
+            << progress->text().toStdString();
+        if (!c.confirm) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            saveScreenshot(Windows::find(key), QStringLiteral("editor-adding.png"));
+        }
+        const QPointer<OrderEditorView> alive(view);
+        ASSERT_TRUE(waitUntil([&] { return !alive && Windows::find(key) == nullptr; }));
+
+        const std::optional<Order> stored = appState().storage().db().order(o.id);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->state, c.stored);
+        ASSERT_EQ(stored->photos.size(), 41);
+        EXPECT_EQ(stored->photos.first().originalName, QStringLiteral("Vesikalık.jpg"));
+        EXPECT_EQ(stored->photos.last().originalName, QFileInfo(chosen.last()).fileName());
+        for (const PhotoItem& p : stored->photos)
+            EXPECT_TRUE(QFileInfo::exists(appState().storage().assetURL(p.asset))) << p.originalName.toStdString();
+        EXPECT_EQ(orphans(), QStringList());
+        EXPECT_TRUE(dialogs.isEmpty());
+    }
+}
+
+TEST_F(OrderEditorViewTest, TheVerifyButtonWaitsForThePhotosAndAFailedAddCancelsTheWait)
+{
+    OrderEditorView* view = open(storedOrderOfOne());
+    ASSERT_NE(view, nullptr);
+    view->add(photos(12, QStringLiteral("Mezuniyet")));
+    QTest::mouseClick(view->bottomBar()->verifyButton(), Qt::LeftButton);
+    EXPECT_FALSE(draft().verify());
+    EXPECT_TRUE(view->bottomBar()->progress()->text().endsWith(QStringLiteral(" — bitince Verify açılacak")));
+    ASSERT_TRUE(waitUntil([&] { return view->importing() == 0; }));
+    EXPECT_TRUE(draft().verify());
+    EXPECT_EQ(draft().order().photos.size(), 13);
+    EXPECT_FALSE(view->bottomBar()->progress()->isVisibleTo(view));
+
+    // A file that cannot be read: the save waiting for it is called off and the window stays.
+    const QString broken = dir.filePath(QStringLiteral("çekimler/bozuk.jpg"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("bozuk");
+    f.close();
+    view->add({photo(QStringLiteral("Son.jpg")), broken});
+    QTest::mouseClick(view->bottomBar()->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return view->importing() == 0; }));
+    ASSERT_NE(Windows::find(key), nullptr);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].text, QStringLiteral("bozuk.jpg okunamadı."));
+    EXPECT_EQ(appState().storage().db().order(draft().order().id)->photos.size(), 1);
+}
+
+TEST_F(OrderEditorViewTest, ClosingWithChangesNotStoredAsks)
+{
+    int questions = 0;
+    Actions::hooks().unsaved = [&](const QString&) {
+        ++questions;
+        return Actions::UnsavedAnswer::keep;
+    };
+    // Nothing changed: closes at once, for a new order and a stored one.
+    for (const Order& o : {newOrder(), storedOrderOfOne()}) {
+        OrderEditorView* view = open(o);
+        ASSERT_NE(view, nullptr);
+        QTest::mouseClick(view->bottomBar()->closeButton(), Qt::LeftButton);
+        EXPECT_EQ(Windows::find(key), nullptr);
+    }
+    EXPECT_EQ(questions, 0);
+
+    // A customer typed into a new order: "Vazgeç" keeps the window and what was typed.
+    const Order fresh = newOrder();
+    OrderEditorView* view = open(fresh);
+    ASSERT_NE(view, nullptr);
+    typeText(view->settingsPage()->customerField(), QStringLiteral("Ayşe Çınar"));
+    answerUnsaved(QStringLiteral("Vazgeç"));
+    QTest::mouseClick(view->bottomBar()->closeButton(), Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 4);
+    EXPECT_EQ(asked[0], QStringLiteral("Kaydedilmemiş değişiklikler var."));
+    EXPECT_EQ(QSet<QString>(asked.begin() + 1, asked.end()),
+              (QSet<QString>{"Kaydet", "Kaydetmeden kapat", "Vazgeç"}));
+    ASSERT_NE(Windows::find(key), nullptr);
+    EXPECT_EQ(draft().order().customer, QStringLiteral("Ayşe Çınar"));
+
+    // The window's own close, answered "Kaydet": stored, then closed.
+    answerUnsaved(QStringLiteral("Kaydet"));
+    Windows::find(key)->close();
+    EXPECT_EQ(asked.value(0), QStringLiteral("Kaydedilmemiş değişiklikler var."));
+    EXPECT_EQ(Windows::find(key), nullptr);
+    const std::optional<Order> stored = appState().storage().db().order(fresh.id);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->customer, QStringLiteral("Ayşe Çınar"));
+
+    // Escape on a stored order with one more photo, answered "Kaydetmeden kapat".
+    const Order one = storedOrderOfOne();
+    view = open(one);
+    ASSERT_NE(view, nullptr);
+    addAndWait(view, {photo(QStringLiteral("Ek.jpg"), QColor(20, 200, 90))});
+    answerUnsaved(QStringLiteral("Kaydetmeden kapat"));
+    QTest::keyClick(Windows::find(key), Qt::Key_Escape);
+    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_EQ(Windows::find(key), nullptr);
+    EXPECT_EQ(appState().storage().db().order(one.id)->photos.size(), 1);
+
+    // A new order opened with photos the archive does not hold yet asks too.
+    Order made = newOrder();
+    made.photos.append(PhotoItem{.asset = appState().storage().importAsset(photo(QStringLiteral("Bırakılan.jpg"))),
+                                 .originalName = QStringLiteral("Bırakılan.jpg"), .copies = 1});
+    view = open(made);
+    ASSERT_NE(view, nullptr);
+    answerUnsaved(QStringLiteral("Vazgeç"));
+    QTest::mouseClick(view->bottomBar()->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(asked.isEmpty());
+    ASSERT_NE(Windows::find(key), nullptr);
+
+    // Close while photos are being added asks; "Kaydet" stores once they are in.
+    view->add(photos(10, QStringLiteral("Nişan")));
+    answerUnsaved(QStringLiteral("Kaydet"));
+    QTest::mouseClick(view->bottomBar()->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(asked.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return Windows::find(key) == nullptr; }));
+    ASSERT_TRUE(appState().storage().db().order(made.id).has_value());
+    EXPECT_EQ(appState().storage().db().order(made.id)->photos.size(), 11);
+    discardUnsavedOnClose();
+}
+
+TEST_F(OrderEditorViewTest, DroppedPicturesKeepTheirOwnNameOrGetATurkishOne)
+{
+    OrderEditorView* view = open(newOrder());
+    ASSERT_NE(view, nullptr);
+    QImage picture(48, 32, QImage::Format_RGB32);
+    picture.fill(QColor(30, 140, 200));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPG", 85));
+
+    // Image data alone: an invented name, which never names the customer.
+    for (int i = 0; i < 2; ++i) {
+        auto* data = new QMimeData;
+        data->setImageData(picture);
+        EXPECT_TRUE(drop(view, data));
+        delete data;
+    }
+    EXPECT_EQ(names(), (QStringList{"Sürüklenen fotoğraf 1.png", "Sürüklenen fotoğraf 2.png"}));
+    EXPECT_EQ(draft().order().customer, QString());
+    EXPECT_EQ(draft().order().photos[0].pixelWidth, 48);
+    EXPECT_TRUE(QFileInfo::exists(QDir(OrderEditorView::dropFolder()).filePath(QStringLiteral("Sürüklenen fotoğraf 1.png"))));
+
+    // A browser's drag: JPEG bytes under the picture's address, kept as they came.
+    auto* web = new QMimeData;
+    web->setData(QStringLiteral("image/jpeg"), jpeg);
+    web->setUrls({QUrl(QStringLiteral("https://örnek.com.tr/galeri/Deniz%20kenar%C4%B1.jpg?boyut=buyuk"))});
+    EXPECT_TRUE(drop(view, web));
+    delete web;
+    ASSERT_EQ(draft().order().photos.size(), 3);
+    const PhotoItem named = draft().order().photos.last();
+    EXPECT_EQ(named.originalName, QStringLiteral("Deniz kenarı.jpg"));
+    QFile storedFile(appState().storage().assetURL(named.asset));
+    ASSERT_TRUE(storedFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(storedFile.readAll(), jpeg);
+    // The customer was left empty by the invented names, so the first named picture names it.
+    EXPECT_EQ(draft().order().customer, QStringLiteral("Deniz kenarı"));
+}
+
+TEST_F(OrderEditorViewTest, RestoringAMinimisedEditorKeepsItsVerifyPage)
+{
+    Order o = newOrder();
+    o.customer = QStringLiteral("Gülay Şahin");
+    for (int i = 0; i < 7; ++i)
+        o.photos.append(PhotoItem{.asset = appState().storage().importAsset(
+                                      photo(QStringLiteral("Gezi %1.jpg").arg(i + 1), QColor::fromHsv(i * 50, 120, 200))),
+                                  .originalName = QStringLiteral("Gezi %1.jpg").arg(i + 1), .copies = 1,
+                                  .pixelWidth = 90, .pixelHeight = 60});
+    OrderEditorView* view = open(o, true);
+    ASSERT_NE(view, nullptr);
+    QWidget* window = Windows::find(key);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(view->perPage(), appState().settings().verifyGrid);
+    EditorBottomBar* bar = view->bottomBar();
+    bar->perPageChoice()->setFocus();
+    QTest::keyClick(bar->perPageChoice(), Qt::Key_Home);
+    ASSERT_EQ(view->perPage(), 1);
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(view->page(), 5);
+
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    window->showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->perPage(), 1);
+    EXPECT_EQ(view->page(), 5);
+    EXPECT_EQ(view->pageCounter()->text(), QStringLiteral("6 / 7"));
+    EXPECT_EQ(view->verifyPage()->tiles().size(), 1);
+    EXPECT_EQ(bar->perPageChoice()->currentText(), QStringLiteral("1 fotoğraf"));
+    EXPECT_TRUE(bar->nextButton()->isEnabled());
 }
 
 } // namespace

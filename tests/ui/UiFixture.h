@@ -43,6 +43,7 @@ protected:
             dialogs.append(Dialog{title, text, ok});
             return answer;
         };
+        discardUnsavedOnClose();
         Actions::hooks().openUrl = [this](const QUrl& url) {
             opened.append(url.toString());
             return true;
@@ -62,6 +63,7 @@ protected:
     {
         if (renderGate)
             renderGate->open();
+        discardUnsavedOnClose();
         for (const QString& key : Windows::openKeys())
             Windows::close(key);
         if (app && app->state())
@@ -70,6 +72,13 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Actions::hooks() = Actions::Hooks{};
         AppStateFixture::TearDown();
+    }
+
+    // An editor with changes closes without storing them and without a
+    // dialog; a test of the question clears this hook.
+    static void discardUnsavedOnClose()
+    {
+        Actions::hooks().unsaved = [](const QString&) { return Actions::UnsavedAnswer::discard; };
     }
 
     static void setDefault(const QString& key, const QVariant& value)
