@@ -54,6 +54,8 @@ EditorBottomBar::EditorBottomBar(QWidget* parent) : QWidget(parent)
     m_hint = text(QStringLiteral("Verify için önce Register Image ile fotoğraf ekleyin"), 11.5, T::sub, this);
     m_verify = button(QStringLiteral("Verify Image →"));
     m_progress = text(QString(), 11.5, T::accent, this);
+    // A narrow window cuts the end of the text rather than growing.
+    m_progress->setMinimumWidth(1);
     m_progress->hide();
     for (QWidget* w : {static_cast<QWidget*>(m_close), static_cast<QWidget*>(m_help),
                        static_cast<QWidget*>(m_save), static_cast<QWidget*>(m_settings),
@@ -105,6 +107,7 @@ void EditorBottomBar::setView(const View& v)
 void EditorBottomBar::setProgress(const QString& text)
 {
     m_progress->setText(text);
+    m_progress->setToolTip(text);
     m_progress->setVisible(!text.isEmpty());
 }
 
