@@ -8,6 +8,7 @@
 #include "store/Storage.h"
 #include "ui/Actions.h"
 #include "ui/MainWindow.h"
+#include "ui/MenuActions.h"
 #include "ui/MenuBar.h"
 #include "ui/Theme.h"
 #include "ui/Windows.h"
@@ -73,6 +74,9 @@ Application::~Application()
     Windows::closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete m_mainWindow;
+    if (m_menus)
+        Windows::setMenuBar(nullptr);
+    m_menus.reset();
     m_state.reset();
     m_storage.reset();
 }
@@ -119,8 +123,12 @@ std::optional<int> Application::launch()
         return fail(errorText(e));
     }
 
+    // Every window carries the same menus, so none is stranded while the
+    // main window is closed.
+    m_menus = std::make_unique<MenuActions>(*m_state, [this] { showMain(); });
+    Windows::setMenuBar([menus = m_menus.get()](QWidget* window) { return new MenuBar(*menus, window); });
     m_mainWindow = new MainWindow(*m_state);
-    m_mainWindow->setMenuBar(new MenuBar(*m_state, [this] { showMain(); }, m_mainWindow));
+    m_mainWindow->setMenuBar(new MenuBar(*m_menus, m_mainWindow));
     m_mainWindow->place();
     showMain();
 

@@ -13,6 +13,7 @@
 class InstanceLock;
 class InstanceServer;
 class MainWindow;
+class MenuActions;
 class QApplication;
 class Storage;
 
@@ -70,6 +71,7 @@ private:
     InstanceServer* m_server = nullptr;
     std::unique_ptr<Storage> m_storage;
     std::unique_ptr<AppState> m_state;
+    std::unique_ptr<MenuActions> m_menus;
     QPointer<MainWindow> m_mainWindow;
     QStringList m_pendingOpen;
     Clock::Id m_pendingTimer = 0;

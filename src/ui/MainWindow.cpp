@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "app/AppState.h"
 #include "ui/MainView.h"
 #include "ui/Windows.h"
 
@@ -15,11 +16,18 @@ QSettings userDefaults() { return QSettings(QStringLiteral("Kirimat"), QStringLi
 
 QString MainWindow::frameKey() { return QStringLiteral("AnaPencere"); }
 
-MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), m_state(state)
 {
     setWindowTitle(QStringLiteral("Kirimat"));
     Windows::paintBackground(this);
     setCentralWidget(new MainView(state, this));
+}
+
+MainWindow::~MainWindow()
+{
+    // A frame still settling when the program ends is kept all the same.
+    if (m_frameSave)
+        saveFrame();
 }
 
 void MainWindow::place()
@@ -36,8 +44,21 @@ void MainWindow::place()
     m_placed = true;
 }
 
+void MainWindow::frameChanged()
+{
+    if (!m_placed || !isVisible())
+        return;
+    // Moves come many times a second while the window is dragged.
+    m_state.clock().cancel(m_frameSave);
+    m_frameSave = m_state.clock().schedule(kFrameRestSeconds, [this] {
+        m_frameSave = 0;
+        saveFrame();
+    });
+}
+
 void MainWindow::saveFrame()
 {
+    m_state.clock().cancel(std::exchange(m_frameSave, 0));
     if (!m_placed || isMinimized())
         return;
     QSettings defaults = userDefaults();
@@ -47,15 +68,13 @@ void MainWindow::saveFrame()
 void MainWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    if (isVisible())
-        saveFrame();
+    frameChanged();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (isVisible())
-        saveFrame();
+    frameChanged();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

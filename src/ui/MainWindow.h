@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/Clock.h"
+
 #include <QMainWindow>
 
 class AppState;
 
 // The main window. Closing it only hides it; its frame is kept in the user
-// defaults under "AnaPencere" and restored at the next start.
+// defaults under "AnaPencere" and restored at the next start. A drag or a
+// resize writes the frame once, when it has come to rest, and a close at once.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -13,8 +16,11 @@ public:
     static constexpr QSize contentSize{1320, 880};
     static constexpr QSize minimumContent{1180, 740};
     static QString frameKey(); // "AnaPencere"
+    // How long the frame must rest after a move or resize before it is written.
+    static constexpr double kFrameRestSeconds = 0.5;
 
     explicit MainWindow(AppState& state, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Centres the window with its initial size, then takes the saved frame
     // when there is one; from then on moves and resizes are saved.
@@ -26,7 +32,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void frameChanged();
     void saveFrame();
 
+    AppState& m_state;
+    Clock::Id m_frameSave = 0;
     bool m_placed = false;
 };

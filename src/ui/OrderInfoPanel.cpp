@@ -62,12 +62,17 @@ OrderInfoPanel::OrderInfoPanel(AppState& state, QWidget* parent) : QWidget(paren
     auto* heading = new QHBoxLayout;
     heading->addWidget(label(QStringLiteral("Order Info.:"), 12, this));
     m_message = label(QString(), 11, this);
-    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The message owns the flexible space whether it shows or not, so the
+    // heading holds still as orders with and without a message are chosen.
+    QSizePolicy flexible(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    flexible.setRetainSizeWhenHidden(true);
+    m_message->setSizePolicy(flexible);
     heading->addWidget(m_message, 1);
     heading->addWidget(label(QStringLiteral("Order Preview"), 12, this));
     m_preview = ClassicButtonStyle::symbolButton(QStringLiteral("doc.text.magnifyingglass"), QColor(), this);
+    m_preview->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_preview, &QPushButton::clicked, this, [this] {
-        if (const std::optional<Order> o = m_state.selectedOrder())
+        if (const std::optional<Order> o = shownOrder())
             Actions::editor(m_state, *o, true);
     });
     heading->addWidget(m_preview);
@@ -119,9 +124,19 @@ QStringList OrderInfoPanel::values() const
     return out;
 }
 
+// The selected order while the order table lists it: one that completed or
+// was cancelled has left the table, and the panel empties as its row did.
+std::optional<Order> OrderInfoPanel::shownOrder() const
+{
+    std::optional<Order> o = m_state.selectedOrder();
+    if (o && !o->state.isActive())
+        return std::nullopt;
+    return o;
+}
+
 void OrderInfoPanel::refresh()
 {
-    const std::optional<Order> o = m_state.selectedOrder();
+    const std::optional<Order> o = shownOrder();
     const bool pricing = m_state.pricing();
     m_saleLabel->setText(pricing ? QStringLiteral("Satış:") : QStringLiteral("Paper:"));
     m_preview->setEnabled(o.has_value());

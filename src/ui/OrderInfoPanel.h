@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class AppState;
 class QLabel;
@@ -32,6 +33,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    std::optional<Order> shownOrder() const;
     void refresh();
     void elideMessage();
 

@@ -12,6 +12,7 @@
 #include "ui/TextLabel.h"
 #include "ui/Windows.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,6 +44,32 @@ void clear(QLayout* layout)
         delete item;
     }
 }
+
+// The scrolling blocks ask for their whole height, so that with little to
+// show the panel below follows them and the free space gathers at the bottom.
+class BlockScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const QSize hint = QScrollArea::sizeHint();
+        const QWidget* content = widget();
+        if (!content)
+            return hint;
+        const int w = viewport()->width();
+        const int h = content->hasHeightForWidth() && w > 0 ? content->heightForWidth(w) : content->sizeHint().height();
+        return {hint.width(), h + 2 * frameWidth()};
+    }
+
+protected:
+    // Rows come and go inside: the hint above follows them.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
 
 // A rectangle of the group colour under the maintenance and paper columns.
 class Panel : public QWidget {
@@ -91,11 +118,12 @@ PrinterStatusView::PrinterStatusView(AppState& state, QWidget* parent)
     connect(m_timer, &QTimer::timeout, this, [this] { m_state.refreshPrinter(true); });
 
     // Many inks, reasons and jobs at once need more than the window's
-    // height: the blocks scroll, the button row stays.
+    // height: those blocks scroll, while the panel with the queue's
+    // re-enable button and the button row below it stay in view.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 18);
     outer->setSpacing(10);
-    auto* scroll = new QScrollArea;
+    auto* scroll = new BlockScroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -103,7 +131,7 @@ PrinterStatusView::PrinterStatusView(AppState& state, QWidget* parent)
     scroll->setWidget(content);
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
-    outer->addWidget(scroll, 1);
+    outer->addWidget(scroll);
     auto* root = new QVBoxLayout(content);
     root->setContentsMargins(18, 18, 18, 0);
     root->setSpacing(10);
@@ -185,9 +213,11 @@ PrinterStatusView::PrinterStatusView(AppState& state, QWidget* parent)
     paper->addStretch(1);
     columns->addLayout(maint, 1);
     columns->addLayout(paper, 1);
-    root->addWidget(panel);
-
-    root->addStretch(1);
+    auto* fixed = new QHBoxLayout;
+    fixed->setContentsMargins(18, 0, 18, 0);
+    fixed->addWidget(panel);
+    outer->addLayout(fixed);
+    outer->addStretch(1);
 
     auto* bottom = new QHBoxLayout;
     QPushButton* queue = ClassicButtonStyle::button(QStringLiteral("CUPS yazdırma işlerini görüntüle"));

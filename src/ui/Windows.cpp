@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QMenuBar>
 #include <QPalette>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -18,6 +19,12 @@ QHash<QString, QPointer<QWidget>>& openWindows()
 {
     static QHash<QString, QPointer<QWidget>> map;
     return map;
+}
+
+std::function<QMenuBar*(QWidget*)>& menuBarMaker()
+{
+    static std::function<QMenuBar*(QWidget*)> maker;
+    return maker;
 }
 
 } // namespace
@@ -68,9 +75,16 @@ QWidget* make(const QString& title, QSize size, std::optional<QSize> min, const 
     layout->setSpacing(0);
     if (QWidget* view = content())
         layout->addWidget(view);
-    window->resize(size);
+    // The sizes are those of the content; the menu bar comes on top.
+    int bar = 0;
+    if (menuBarMaker()) {
+        QMenuBar* menus = menuBarMaker()(window);
+        layout->setMenuBar(menus);
+        bar = menus->heightForWidth(size.width());
+    }
+    window->resize(size + QSize(0, bar));
     if (min)
-        window->setMinimumSize(*min);
+        window->setMinimumSize(*min + QSize(0, bar));
     centre(window);
 
     if (!key.isEmpty()) {
@@ -87,6 +101,8 @@ QWidget* make(const QString& title, QSize size, std::optional<QSize> min, const 
     bringToFront(window);
     return window;
 }
+
+void setMenuBar(std::function<QMenuBar*(QWidget* window)> bar) { menuBarMaker() = std::move(bar); }
 
 bool raise(const QString& key)
 {

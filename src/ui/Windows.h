@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QMenuBar;
 class QWidget;
 
 // The factory of every window but the main one. A window made under a key
@@ -18,6 +19,9 @@ namespace Windows {
 // `onClose` runs when the window closes, after its key was freed.
 QWidget* make(const QString& title, QSize size, std::optional<QSize> min, const QString& key,
               std::function<void()> onClose, const std::function<QWidget*()>& content);
+// Every window made from now on carries the menu bar `bar` builds for it,
+// above its content, which keeps its given size; null: no menu bar.
+void setMenuBar(std::function<QMenuBar*(QWidget* window)> bar);
 // Closes the window of `key`, when one is open.
 void close(const QString& key);
 // Closes every keyed window as the program ends; none asks the operator.

@@ -7,6 +7,7 @@
 #include "app/InstanceServer.h"
 
 #include <QLocalSocket>
+#include <QTest>
 #include <QTimer>
 #include <QtEndian>
 
@@ -96,6 +97,41 @@ TEST_F(ApplicationTest, TheMainWindowFrameIsKeptBetweenRuns)
 
     launched();
     EXPECT_EQ(app->mainWindow()->geometry(), frame);
+}
+
+TEST_F(ApplicationTest, TheFrameIsWrittenWhenTheWindowComesToRestAndWhenItCloses)
+{
+    launched();
+    MainWindow* main = app->mainWindow();
+    clock->advance(MainWindow::kFrameRestSeconds); // the placing at start
+    const auto stored = [] {
+        return QSettings(QStringLiteral("Kirimat"), QStringLiteral("Kirimat")).value(MainWindow::frameKey()).toByteArray();
+    };
+    QSettings(QStringLiteral("Kirimat"), QStringLiteral("Kirimat")).remove(MainWindow::frameKey());
+
+    // A drag: the window moves step by step, then is made larger.
+    for (int i = 0; i < 20; ++i) {
+        main->move(main->pos() + QPoint(6, 3));
+        QCoreApplication::processEvents();
+        clock->advance(MainWindow::kFrameRestSeconds / 4);
+    }
+    main->resize(main->size() + QSize(30, 20));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stored().isEmpty());
+    clock->advance(MainWindow::kFrameRestSeconds * 0.9);
+    EXPECT_TRUE(stored().isEmpty());
+    clock->advance(MainWindow::kFrameRestSeconds * 0.2);
+    EXPECT_EQ(stored(), main->saveGeometry());
+
+    // Closing writes at once, without waiting for the rest.
+    main->move(main->pos() + QPoint(-40, 12));
+    QCoreApplication::processEvents();
+    const QByteArray moved = main->saveGeometry();
+    EXPECT_NE(stored(), moved);
+    QApplication::setActiveWindow(main);
+    QTest::keyClick(main, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(stored(), moved);
 }
 
 TEST_F(ApplicationTest, AnArchiveThatCannotBeMadeEndsTheLaunch)

@@ -75,7 +75,7 @@ protected:
 TEST_F(CorrectionLibraryWindowTest, EditsTheLibraryWithASample)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Edit Image Correction Values"));
-    EXPECT_EQ(window->size(), QSize(1000, 700));
+    EXPECT_EQ(contentSize(window), QSize(1000, 700));
     CorrectionLibraryState& st = view->state();
     QAbstractItemModelTester tester(view->list()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(st.draft());

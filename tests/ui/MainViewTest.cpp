@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QToolTip>
 
 namespace {
 
@@ -289,6 +290,39 @@ TEST_F(MainViewTest, PrinterLineInksAndTotals)
 
     setSettings([](AppSettings& s) { s.pdfMode = true; });
     EXPECT_EQ(MainStatusBar::printerLine(*state), "PDF modu");
+}
+
+TEST_F(MainViewTest, TheWholePrinterLineCanBeRead)
+{
+    makeViewState();
+    cups->setSnapshot(QStringLiteral("EPSON_SL_D700"), [](PrinterSnapshot& s) {
+        s.enabled = false;
+        s.reasons = {"paused", "media-empty-error"};
+    });
+    state->refreshPrinter(true);
+    settle(*state);
+    makeView();
+    QLabel* line = view->statusBar()->printerLabel();
+    const QString full = MainStatusBar::printerLine(*state);
+    ASSERT_TRUE(full.startsWith(state->profile().title() + " — CUPS yazıcı kuyruğu duraklatılmış"));
+    // The frame is 300 wide; what does not fit is cut at the end, using the
+    // whole width inside the padding.
+    EXPECT_EQ(line->width(), 300);
+    const int room = 300 - 2 * 4 - 2; // padding and outline
+    const QString shown = line->text();
+    ASSERT_TRUE(shown.endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(full.startsWith(shown.chopped(1)));
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), room);
+    const QString oneMore = full.left(shown.size()) + QStringLiteral("…");
+    EXPECT_GT(line->fontMetrics().horizontalAdvance(oneMore), room);
+    // Under the pointer the whole line shows.
+    const QPoint at(40, 10);
+    QHelpEvent hover(QEvent::ToolTip, at, line->mapToGlobal(at));
+    QApplication::sendEvent(line, &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), full);
+    saveScreenshot(view.get(), QStringLiteral("main-printer-line.png"));
+    QToolTip::hideText();
 }
 
 struct ButtonCase {

@@ -355,7 +355,7 @@ TEST_F(MaintenanceViewTest, Screenshots)
     MaintenanceView* view = open();
     QTest::qWait(50); // rows shown and laid out
     QWidget* window = view->window();
-    EXPECT_EQ(window->size(), QSize(820, 560));
+    EXPECT_EQ(contentSize(window), QSize(820, 560));
     saveScreenshot(window, "maintenance.png");
     MaintenanceTaskView* p = page(view, "clean");
     p->setLevel(1);
@@ -384,7 +384,7 @@ TEST_F(MaintenanceViewTest, AFullCentreFitsItsWindow)
     refresh();
     MaintenanceView* view = open();
     QTest::qWait(50);
-    EXPECT_EQ(view->window()->size(), QSize(820, 560));
+    EXPECT_EQ(contentSize(view->window()), QSize(820, 560));
     EXPECT_GE(view->window()->height(), view->minimumSizeHint().height());
     saveScreenshot(view->window(), "maintenance-full.png");
 }

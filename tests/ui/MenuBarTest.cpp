@@ -1,11 +1,15 @@
 // The menus: their titles, items and keys, the developer menu of the
 // printer simulator, and the keys reaching the program from any window.
-#include "UiFixture.h"
+#include "ArchiveFixture.h"
+#include "Screenshot.h"
 
 #include "app/SimPrinter.h"
+#include "ui/ThumbnailLoader.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -225,6 +229,164 @@ TEST_F(MenuBarTest, TheWindowMenuListsTheOpenWindows)
     EXPECT_TRUE(listed.contains("Kirimat"));
     EXPECT_TRUE(listed.contains("Epson SL-D700 — ICC Renk Profilleri"));
     EXPECT_EQ(listed.size(), 2);
+}
+
+// The main window closed with Ctrl+W and the archive window in front, with
+// a day's orders in it: the operator must still reach every menu.
+class MainWindowClosedTest : public ArchiveFixture {
+protected:
+    void SetUp() override
+    {
+        ArchiveFixture::SetUp();
+        store(QStringLiteral("0000000101"), OrderState::completed, QStringLiteral("Ayşe Yılmaz"),
+              {QStringLiteral("düğün-01.jpg"), QStringLiteral("düğün-02.jpg")}, 150);
+        store(QStringLiteral("0000000102"), OrderState::completed, QStringLiteral("Şükrü Öztürk"),
+              {QStringLiteral("vesikalık.jpg")}, 95);
+        store(QStringLiteral("0000000103"), OrderState::cancelled, QStringLiteral("Gülşen Çelik"),
+              {QStringLiteral("mezuniyet.jpg")}, 20);
+        main = app->mainWindow();
+        QApplication::setActiveWindow(main);
+        QTest::keyClick(main, Qt::Key_W, Qt::ControlModifier);
+        ASSERT_FALSE(main->isVisible());
+        ArchiveView& view = openArchive();
+        for (int row = 0; row < view.model()->rowCount(); ++row)
+            view.model()->data(view.model()->index(row), Qt::DecorationRole);
+        ASSERT_TRUE(waitUntil([&] { return view.thumbnails()->pending() == 0; }));
+        QCoreApplication::processEvents();
+        archive = Windows::find(QStringLiteral("archive"));
+        ASSERT_NE(archive, nullptr);
+        QApplication::setActiveWindow(archive);
+    }
+
+    QMenuBar* archiveBar() const { return qobject_cast<QMenuBar*>(archive->layout()->menuBar()); }
+
+    static QAction* menuOf(QMenuBar* bar, const QString& title)
+    {
+        for (QAction* a : bar->actions())
+            if (a->menu() && a->menu()->title() == title)
+                return a;
+        return nullptr;
+    }
+
+    MainWindow* main = nullptr;
+    QWidget* archive = nullptr;
+};
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* opens; // the key of the window it opens; "editor-" for a new order
+};
+
+TEST_F(MainWindowClosedTest, EveryKeyWorksFromTheArchiveWindow)
+{
+    const KeyCase cases[] = {
+        {"Ctrl+P", Qt::Key_P, Qt::ControlModifier, "printer"},
+        {"Ctrl+,", Qt::Key_Comma, Qt::ControlModifier, "basic"},
+        {"F1", Qt::Key_F1, Qt::NoModifier, "help"},
+        {"Ctrl+?", Qt::Key_Question, Qt::ControlModifier, "help"},
+        {"Ctrl+N", Qt::Key_N, Qt::ControlModifier, "editor-"},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::setActiveWindow(archive);
+        QTest::keyClick(archive, c.key, c.modifiers);
+        const QString wanted = QString::fromLatin1(c.opens);
+        QString opened;
+        for (const QString& key : Windows::openKeys())
+            if (key.startsWith(wanted))
+                opened = key;
+        ASSERT_FALSE(opened.isEmpty());
+        Windows::close(opened);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(main->isVisible());
+
+    QApplication::setActiveWindow(archive);
+    QTest::keyClick(archive, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(archive->isMinimized());
+    Windows::bringToFront(archive);
+
+    // Ctrl+1 brings the main window back.
+    QApplication::setActiveWindow(archive);
+    QTest::keyClick(archive, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(main->isMinimized());
+}
+
+TEST_F(MainWindowClosedTest, TheArchiveWindowHasTheMenusOfTheMainWindow)
+{
+    QMenuBar* bar = archiveBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    const QList<QAction*> mainMenus = main->menuBar()->actions();
+    const QList<QAction*> ownMenus = bar->actions();
+    ASSERT_EQ(ownMenus.size(), mainMenus.size());
+    for (qsizetype i = 0; i < mainMenus.size(); ++i) {
+        SCOPED_TRACE(mainMenus[i]->menu()->title().toStdString());
+        EXPECT_EQ(ownMenus[i]->menu()->title(), mainMenus[i]->menu()->title());
+        // The same commands, so a key is bound once for all windows.
+        EXPECT_EQ(ownMenus[i]->menu()->actions().size(), mainMenus[i]->menu()->actions().size());
+        for (QAction* a : mainMenus[i]->menu()->actions()) {
+            if (!a->isSeparator()) {
+                EXPECT_TRUE(ownMenus[i]->menu()->actions().contains(a)) << a->text().toStdString();
+            }
+        }
+    }
+    // The archive keeps its content size under its menu bar.
+    EXPECT_EQ(contentSize(archive), QSize(1100, 700));
+
+    // With the mouse: "Pencere", then "Ana Pencere".
+    QAction* windowMenu = menuOf(bar, QStringLiteral("Pencere"));
+    ASSERT_NE(windowMenu, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(windowMenu).center());
+    QMenu* menu = windowMenu->menu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction* showMain = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("Ana Pencere"))
+            showMain = a;
+    ASSERT_NE(showMain, nullptr);
+    EXPECT_EQ(showMain->shortcut().toString(QKeySequence::PortableText), "Ctrl+1");
+    if (screenshotsWanted()) {
+        QPixmap shot = archive->grab();
+        QPainter p(&shot);
+        p.drawPixmap(menu->mapToGlobal(QPoint()) - archive->mapToGlobal(QPoint()), menu->grab());
+        p.end();
+        saveScreenshot(shot, QStringLiteral("main-closed-archive.png"));
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(showMain).center());
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(MainWindowClosedTest, CtrlQFromTheArchiveWindowGoesThroughTheQuitGuard)
+{
+    renderGate = std::make_shared<Gate>();
+    render->holdNextRender(renderGate);
+    confirmedOrder(QStringLiteral("0000000104"));
+    appState().tick();
+    ASSERT_EQ(appState().orders().first().state, OrderState::rendering);
+
+    dialogs.clear();
+    QTimer::singleShot(0, [this] {
+        // Refused while the order renders: the program stays.
+        answer = false;
+        QApplication::setActiveWindow(archive);
+        QTest::keyClick(archive, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(dialogs.size(), 1);
+        EXPECT_TRUE(archive->isVisible());
+        // Agreed: the program ends.
+        answer = true;
+        QTest::keyClick(archive, Qt::Key_Q, Qt::ControlModifier);
+        // A key that never reached the guard must not leave the test waiting.
+        if (dialogs.size() < 2)
+            QCoreApplication::exit(1);
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs[0].title, "Bir baskı hazırlanıyor");
+    EXPECT_EQ(dialogs[1].title, "Bir baskı hazırlanıyor");
 }
 
 } // namespace

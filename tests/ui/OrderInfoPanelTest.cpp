@@ -2,11 +2,15 @@
 // and without an order, pricing on and off, and the heading's message.
 #include "MainViewFixture.h"
 
+#include "ui/MainView.h"
 #include "ui/OrderInfoPanel.h"
+#include "ui/OrderTable.h"
+#include "ui/OrderTableModel.h"
 #include "ui/T.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -51,6 +55,29 @@ protected:
         AppSettings s = state->settings();
         s.pricing = on;
         state->setSettings(s);
+    }
+
+    // A click on the row of the main window's order table that shows `id`.
+    void clickRow(const QString& id)
+    {
+        OrderTable* table = view->table();
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            const QModelIndex at = table->model()->index(row, 2);
+            if (at.data(OrderTableModel::IdRole).toString() == id) {
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
+                QCoreApplication::processEvents();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row for " << id.toStdString();
+    }
+
+    QLabel* previewText() const
+    {
+        for (QLabel* l : view->infoPanel()->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Order Preview"))
+                return l;
+        return nullptr;
     }
 };
 
@@ -106,6 +133,60 @@ TEST_F(OrderInfoPanelTest, ShowsTheSelectedOrder)
 
     panel.previewButton()->click();
     EXPECT_TRUE(Actions::drafts().value("editor-0000000007")->verify());
+}
+
+TEST_F(OrderInfoPanelTest, TheHeadingHoldsStillWhateverTheMessage)
+{
+    makeViewState();
+    Order failed = storedPhotoOrder(QStringLiteral("0000000021"), OrderState::failed, 2);
+    failed.message = QStringLiteral("Yazıcı işi kabul etmedi: kâğıt yok / rulo bitti");
+    put(failed);
+    order(QStringLiteral("0000000022"), OrderState::ready, 4);
+    makeView();
+    OrderInfoPanel* panel = view->infoPanel();
+    QLabel* preview = previewText();
+    ASSERT_NE(preview, nullptr);
+    const auto heading = [&] { return QList<QRect>{preview->geometry(), panel->previewButton()->geometry()}; };
+
+    const QList<QRect> empty = heading();
+    clickRow(QStringLiteral("0000000021"));
+    ASSERT_EQ(state->selection(), std::optional<QString>(QStringLiteral("0000000021")));
+    ASSERT_FALSE(panel->messageLabel()->isHidden());
+    EXPECT_EQ(heading(), empty);
+    clickRow(QStringLiteral("0000000022"));
+    ASSERT_EQ(state->selection(), std::optional<QString>(QStringLiteral("0000000022")));
+    ASSERT_TRUE(panel->messageLabel()->isHidden());
+    EXPECT_EQ(heading(), empty);
+    // "Order Preview" and its button stand at the right end at their own size.
+    EXPECT_EQ(panel->previewButton()->width(), panel->previewButton()->sizeHint().width());
+    EXPECT_GT(preview->x(), panel->width() / 2);
+}
+
+TEST_F(OrderInfoPanelTest, AnOrderThatLeavesTheTableLeavesThePanel)
+{
+    makeViewState();
+    order(QStringLiteral("0000000031"), OrderState::ready, 3);
+    order(QStringLiteral("0000000032"), OrderState::ready, 1);
+    makeView();
+    OrderInfoPanel* panel = view->infoPanel();
+    const QStringList none = OrderInfoPanel(*state).values();
+    for (const bool complete : {true, false}) {
+        const QString id = complete ? QStringLiteral("0000000031") : QStringLiteral("0000000032");
+        SCOPED_TRACE(id.toStdString());
+        clickRow(id);
+        ASSERT_NE(panel->values(), none);
+        EXPECT_TRUE(panel->previewButton()->isEnabled());
+        if (complete)
+            state->markCompleted(id, QStringLiteral("Elle tamamlandı"));
+        else
+            state->cancel(id);
+        settle(*state);
+        // The selection itself stays; the panel follows the table.
+        EXPECT_EQ(state->selection(), std::optional<QString>(id));
+        EXPECT_EQ(panel->values(), none);
+        EXPECT_FALSE(panel->previewButton()->isEnabled());
+        EXPECT_TRUE(panel->messageLabel()->isHidden());
+    }
 }
 
 } // namespace

@@ -105,7 +105,7 @@ protected:
 TEST_F(PresetEditorWindowTest, OpensOnTheDefaultPresetAndEditsIt)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Edit Preset List"));
-    EXPECT_EQ(window->minimumSize(), QSize(1180, 820));
+    EXPECT_EQ(contentMinimum(window), QSize(1180, 820));
     PresetEditorState& st = editor->state();
     ASSERT_TRUE(st.draft());
     EXPECT_EQ(st.draft()->id, 1);

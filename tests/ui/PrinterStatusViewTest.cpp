@@ -202,8 +202,46 @@ TEST_F(PrinterStatusViewTest, Screenshot)
     ordersOnTheirWay();
     QTest::qWait(50); // rows shown and laid out
     QWidget* window = view->window();
-    EXPECT_EQ(window->size(), QSize(760, 600));
+    EXPECT_EQ(contentSize(window), QSize(760, 600));
     saveScreenshot(window, "printer.png");
+}
+
+TEST_F(PrinterStatusViewTest, TheHeavyCaseKeepsTheActingButtonsInView)
+{
+    launched();
+    // A stopped queue out of paper with a low ink, six inks and four orders.
+    fake->setSnapshot(queue, [&](PrinterSnapshot& s) {
+        s.enabled = false;
+        s.reasons = {"paused", "media-empty-error", "marker-supply-low-warning"};
+        s.inks = kInks;
+        s.checkedAt = clock->now().addSecs(125);
+    });
+    PrinterStatusView* view = open();
+    ASSERT_TRUE(settle(appState()));
+    ordersOnTheirWay();
+    QTest::qWait(50); // rows shown and laid out
+    QWidget* window = view->window();
+    ASSERT_EQ(contentSize(window), QSize(760, 600));
+    EXPECT_TRUE(view->statusBar()->isVisibleTo(view));
+
+    const QList<QAbstractButton*> acting{view->enableButton(), button(view, "Epson Printer Window / Bakım"),
+                                         button(view, "Bakım Merkezi"), button(view, "CUPS yazdırma işlerini görüntüle"),
+                                         button(view, "Close")};
+    for (QAbstractButton* b : acting) {
+        ASSERT_NE(b, nullptr);
+        SCOPED_TRACE(b->text().toStdString());
+        ASSERT_TRUE(b->isVisibleTo(view));
+        // Whole on the screen as the window opens: nothing clips it.
+        EXPECT_EQ(b->visibleRegion().boundingRect(), b->rect());
+        EXPECT_TRUE(view->rect().contains(QRect(b->mapTo(view, QPoint()), b->size())));
+    }
+    EXPECT_TRUE(texts(view).contains("CUPS kuyruğu: EPSON_SL_D700 (duraklatılmış)"));
+    // The blocks that scroll take all the height left over: the panel of the
+    // two columns stands right above the button row.
+    const QWidget* panel = view->enableButton()->parentWidget();
+    const QAbstractButton* close = button(view, "Close");
+    EXPECT_LE(close->mapTo(view, QPoint()).y() - (panel->mapTo(view, QPoint()).y() + panel->height()), 2 * 10);
+    saveScreenshot(window, "printer-heavy.png");
 }
 
 } // namespace

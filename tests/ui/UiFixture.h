@@ -12,6 +12,7 @@
 #include "ui/Windows.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -116,6 +117,19 @@ protected:
     }
 
     AppState& appState() { return *app->state(); }
+
+    // The size of a window below its menu bar: the content size it was made with.
+    static QSize contentSize(const QWidget* window) { return window->size() - QSize(0, menuBarHeight(window)); }
+    static QSize contentMinimum(const QWidget* window)
+    {
+        return window->minimumSize() - QSize(0, menuBarHeight(window));
+    }
+    static int menuBarHeight(const QWidget* window)
+    {
+        const QLayout* layout = window->layout();
+        const QWidget* bar = layout ? layout->menuBar() : nullptr;
+        return bar ? bar->height() : 0;
+    }
 
     // The archive root of the program under test.
     QString appRoot() const { return Storage::defaultRoot(docs); }

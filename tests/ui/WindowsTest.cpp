@@ -72,9 +72,9 @@ TEST_F(WindowsTest, EachKeyHasOneWindowAndAFreshOneAfterClosing)
         QPointer<QWidget> first = Windows::find(key);
         ASSERT_TRUE(first);
         EXPECT_EQ(first->windowTitle(), QString::fromUtf8(w.title));
-        EXPECT_EQ(first->size(), w.size);
+        EXPECT_EQ(contentSize(first), w.size);
         if (!w.min.isEmpty()) {
-            EXPECT_EQ(first->minimumSize(), w.min);
+            EXPECT_EQ(contentMinimum(first), w.min);
         }
         EXPECT_TRUE(first->testAttribute(Qt::WA_DeleteOnClose));
 
@@ -134,8 +134,8 @@ TEST_F(WindowsTest, EditorsKeepOneDraftEachWhileOpen)
     QWidget* editor = Windows::find(firstKey);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("New Order / Verify — ") + first.id);
-    EXPECT_EQ(editor->size(), QSize(1200, 820));
-    EXPECT_EQ(editor->minimumSize(), QSize(1080, 720));
+    EXPECT_EQ(contentSize(editor), QSize(1200, 820));
+    EXPECT_EQ(contentMinimum(editor), QSize(1080, 720));
 
     // The open editor keeps its changes when asked for again.
     Order changed = draft->order();
@@ -156,7 +156,7 @@ TEST_F(WindowsTest, EditorsKeepOneDraftEachWhileOpen)
     QWidget* correction = Windows::find(corrKey);
     ASSERT_NE(correction, nullptr);
     EXPECT_EQ(correction->windowTitle(), QStringLiteral("Image Correction — ") + photo.originalName);
-    EXPECT_EQ(correction->size(), QSize(1180, 780));
+    EXPECT_EQ(contentSize(correction), QSize(1180, 780));
 
     closeAndForget(firstKey);
     EXPECT_FALSE(Actions::drafts().contains(firstKey));
