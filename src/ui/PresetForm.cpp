@@ -49,6 +49,14 @@ PresetForm::PresetForm(PresetEditorState& state, QWidget* parent) : QWidget(pare
     row->addWidget(borders(), 0, Qt::AlignTop);
     row->addWidget(initialCorrection(), 0, Qt::AlignTop);
     row->addWidget(preview(), 1);
+    // The table takes no focus, so a field being typed in keeps it across a
+    // row click; it would then go on showing, and writing into, the wrong
+    // preset. Ending its edit as losing the focus does lets it show the new one.
+    connect(&state, &PresetEditorState::selectionChanging, this, [this] {
+        QWidget* focused = window()->focusWidget();
+        if (focused && isAncestorOf(focused))
+            focused->clearFocus();
+    });
     connect(&state, &PresetEditorState::draftChanged, this, &PresetForm::refresh);
     connect(&state, &PresetEditorState::iccProofChanged, this, &PresetForm::refresh);
     connect(&state.app(), &AppState::settingsChanged, this, &PresetForm::refresh);
