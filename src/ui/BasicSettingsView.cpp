@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/AppVersion.h"
 #include "app/SettingsEdits.h"
+#include "app/UserProgram.h"
 #include "model/AppError.h"
 #include "store/Storage.h"
 #include "ui/Actions.h"
@@ -27,6 +28,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+using F = SettingsEdits::Field;
 
 const QList<qint64> kGrids{1, 4, 6};
 
@@ -77,6 +80,13 @@ QString programName(const QString& path)
 }
 
 } // namespace
+
+template <typename V>
+void BasicSettingsView::edit(V AppSettings::*field, SettingsEdits::Field which, const V& value)
+{
+    m_st.*field = value;
+    m_touched |= which;
+}
 
 BasicSettingsView::BasicSettingsView(AppState& state, QWidget* parent) : QWidget(parent), m_s(state)
 {
@@ -160,8 +170,8 @@ void BasicSettingsView::showEvent(QShowEvent* event)
 
 void BasicSettingsView::load(const AppSettings& settings)
 {
-    m_base = settings;
     m_st = settings;
+    m_touched = {};
     syncControls();
 }
 
@@ -219,7 +229,7 @@ QWidget* BasicSettingsView::printPage()
 
     auto* pdf = column();
     m_pdfMode = checkBox(QStringLiteral("Yazıcıya göndermeden baskı sayfalarını PDF olarak kaydet"));
-    connect(m_pdfMode, &QCheckBox::clicked, this, [this](bool on) { m_st.pdfMode = on; });
+    connect(m_pdfMode, &QCheckBox::clicked, this, [this](bool on) { edit(&AppSettings::pdfMode, F::pdfMode, on); });
     pdf->addWidget(m_pdfMode);
     m_pdfFolder = new ElidedLabel;
     m_pdfFolder->setFont(T::font(12));
@@ -227,7 +237,7 @@ QWidget* BasicSettingsView::printPage()
     QPushButton* open = ClassicButtonStyle::button(QStringLiteral("Aç"));
     connect(choose, &QPushButton::clicked, this, [this] {
         if (const std::optional<QString> folder = pickFolder(window())) {
-            m_st.pdfFolder = *folder;
+            edit(&AppSettings::pdfFolder, F::pdfFolder, *folder);
             syncControls();
         }
     });
@@ -255,13 +265,16 @@ QWidget* BasicSettingsView::appPage()
     m_grid->setFixedWidth(60);
     for (qint64 g : kGrids)
         m_grid->addItem(QString::number(g), g);
-    connect(m_grid, &QComboBox::activated, this, [this](int index) { m_st.verifyGrid = kGrids.value(index, 4); });
+    connect(m_grid, &QComboBox::activated, this,
+            [this](int index) { edit(&AppSettings::verifyGrid, F::verifyGrid, kGrids.value(index, 4)); });
     verify->addLayout(row({windowText(QStringLiteral("Verified Frames")), m_grid}));
     m_iccProof = checkBox(QStringLiteral("Düzeltme ekranında Epson ICC Proof ile başla"));
-    connect(m_iccProof, &QCheckBox::clicked, this, [this](bool on) { m_st.startWithICCProof = on; });
+    connect(m_iccProof, &QCheckBox::clicked, this,
+            [this](bool on) { edit(&AppSettings::startWithICCProof, F::startWithICCProof, on); });
     verify->addWidget(m_iccProof);
     m_sortByName = checkBox(QStringLiteral("İçe alınan fotoğrafları dosya adına göre sırala"));
-    connect(m_sortByName, &QCheckBox::clicked, this, [this](bool on) { m_st.sortByName = on; });
+    connect(m_sortByName, &QCheckBox::clicked, this,
+            [this](bool on) { edit(&AppSettings::sortByName, F::sortByName, on); });
     verify->addWidget(m_sortByName);
     verify->addWidget(windowText(QStringLiteral("Paper Size Units: mm • Önizlemeler küçültülmüş görüntüden hazırlanır.")));
     layout->addWidget(new Box(QStringLiteral("Verification Methods"), verify));
@@ -269,8 +282,9 @@ QWidget* BasicSettingsView::appPage()
     auto* printers = column();
     m_queue = new QComboBox;
     m_queue->setMinimumWidth(320);
-    connect(m_queue, &QComboBox::activated, this,
-            [this](int index) { m_st.printerQueue = m_queue->itemData(index).toString(); });
+    connect(m_queue, &QComboBox::activated, this, [this](int index) {
+        edit(&AppSettings::printerQueue, F::printerQueue, m_queue->itemData(index).toString());
+    });
     printers->addLayout(row({windowText(QStringLiteral("Yazıcı kuyruğu")), m_queue}));
     m_printerLine = windowText(QString(), 12, T::text, T::Weight::regular, true);
     printers->addWidget(m_printerLine);
@@ -289,21 +303,24 @@ QWidget* BasicSettingsView::appPage()
     m_shopName = new QLineEdit;
     m_shopName->setPlaceholderText(QStringLiteral("Stüdyonuzun adı"));
     m_shopName->setMinimumWidth(280);
-    connect(m_shopName, &QLineEdit::textEdited, this, [this](const QString& t) { m_st.shopName = t; });
+    connect(m_shopName, &QLineEdit::textEdited, this,
+            [this](const QString& t) { edit(&AppSettings::shopName, F::shopName, t); });
     shop->addWidget(fieldRow(QStringLiteral("İşletme adı"), m_shopName));
     m_shopPhone = new QLineEdit;
     m_shopPhone->setMinimumWidth(200);
-    connect(m_shopPhone, &QLineEdit::textEdited, this, [this](const QString& t) { m_st.shopPhone = t; });
+    connect(m_shopPhone, &QLineEdit::textEdited, this,
+            [this](const QString& t) { edit(&AppSettings::shopPhone, F::shopPhone, t); });
     shop->addWidget(fieldRow(QStringLiteral("Telefon"), m_shopPhone));
     m_pricing = checkBox(QStringLiteral("Müşteri fiyatı ve tarifeleri göster"));
     connect(m_pricing, &QCheckBox::clicked, this, [this](bool on) {
-        m_st.pricing = on;
+        edit(&AppSettings::pricing, F::pricing, on);
         syncControls();
     });
     shop->addWidget(fieldRow(QStringLiteral("Fiyat takibi"), m_pricing));
     m_currency = new QLineEdit;
     m_currency->setFixedWidth(60);
-    connect(m_currency, &QLineEdit::textEdited, this, [this](const QString& t) { m_st.currency = t; });
+    connect(m_currency, &QLineEdit::textEdited, this,
+            [this](const QString& t) { edit(&AppSettings::currency, F::currency, t); });
     m_currencyRow = fieldRow(QStringLiteral("Para birimi"), m_currency);
     shop->addWidget(m_currencyRow);
     m_userApp = windowText(QString());
@@ -399,16 +416,20 @@ void BasicSettingsView::chooseUserApp()
     }
     if (chosen.isEmpty())
         return;
-    const QFileInfo info(chosen.first());
-    if (!info.isFile() || !info.isExecutable())
-        return; // only a program can be started from the toolbar
-    m_st.userAppPath = info.absoluteFilePath();
+    // Only a program or an application launcher can be started from the toolbar.
+    try {
+        UserProgram::of(chosen.first());
+    } catch (const std::exception& e) {
+        Actions::alert(Actions::userAppRefused(), errorText(e));
+        return;
+    }
+    edit(&AppSettings::userAppPath, F::userAppPath, QFileInfo(chosen.first()).absoluteFilePath());
     syncControls();
 }
 
 void BasicSettingsView::save()
 {
-    m_s.setSettings(SettingsEdits::merge(m_s.settings(), m_base, m_st));
+    m_s.setSettings(SettingsEdits::merge(m_s.settings(), m_st, m_touched));
     try {
         m_s.saveSettings();
     } catch (const std::exception& e) {
@@ -416,7 +437,6 @@ void BasicSettingsView::save()
         Actions::alert(QStringLiteral("Kaydedilemedi"), errorText(e));
         return;
     }
-    m_base = m_st;
     m_s.refreshPrinter(true);
     setMessage(QStringLiteral("Ayarlar kaydedildi; yeni açılan pencerelerde geçerli."));
 }
