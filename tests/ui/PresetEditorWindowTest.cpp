@@ -12,6 +12,8 @@
 #include "ui/PresetTableModel.h"
 #include "ui/PriceTariffSheet.h"
 #include "ui/SampleRenderer.h"
+#include "ui/SliderRow.h"
+#include "ui/YMCDBox.h"
 #include "ui/T.h"
 
 #include <QAbstractItemModelTester>
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -219,6 +222,41 @@ TEST_F(PresetEditorWindowTest, ARowClickEndsTheFieldEditAndShowsTheNewPreset)
         EXPECT_EQ(appState().presets().at(2).width, 127);
         EXPECT_EQ(appState().presets().at(0).width, 102);
     }
+}
+
+TEST_F(PresetEditorWindowTest, InitialCorrectionFieldsWriteThePresetsOwnSwitchAndStrength)
+{
+    PresetEditorState& st = editor->state();
+    st.select(3);
+    ASSERT_TRUE(st.draft()->autoCorrect);
+    const Adjustments initial = st.draft()->initial;
+    PresetForm* form = editor->form();
+
+    QCheckBox* automatic = nullptr;
+    for (QCheckBox* b : form->findChildren<QCheckBox*>())
+        if (b->text() == QStringLiteral("Güvenli otomatik renk / ışık"))
+            automatic = b;
+    ASSERT_NE(automatic, nullptr);
+    EXPECT_TRUE(automatic->isChecked());
+    QTest::mouseClick(automatic, Qt::LeftButton);
+    EXPECT_FALSE(st.draft()->autoCorrect);
+
+    SliderRow* strength = nullptr;
+    for (SliderRow* r : form->findChildren<SliderRow*>())
+        if (r->findChild<QLabel*>()->text() == QStringLiteral("Etki"))
+            strength = r;
+    ASSERT_NE(strength, nullptr);
+    strength->slider()->setValue(strength->slider()->minimum() + 6);
+    EXPECT_NEAR(st.draft()->autoStrength, 0.3, 1e-9);
+
+    QList<YMCDBox*> steps = form->findChildren<YMCDBox*>();
+    ASSERT_EQ(steps.size(), 4);
+    QTest::mouseClick(steps[0]->plusButton(), Qt::LeftButton);
+    EXPECT_EQ(st.draft()->initial.y, initial.y + 1);
+
+    // The photos' own switch and strength stay as they were.
+    EXPECT_EQ(st.draft()->initial.isAuto, initial.isAuto);
+    EXPECT_EQ(st.draft()->initial.autoStrength, initial.autoStrength);
 }
 
 TEST_F(PresetEditorWindowTest, DeleteAsksWithTheRealDialog)
