@@ -2,24 +2,24 @@
 
 namespace SettingsEdits {
 
-AppSettings merge(const AppSettings& live, const AppSettings& base, const AppSettings& edited)
+AppSettings merge(const AppSettings& live, const AppSettings& edited, Fields touched)
 {
     AppSettings out = live;
-    auto take = [&](auto AppSettings::* field) {
-        if (!(base.*field == edited.*field))
+    auto take = [&](Field f, auto AppSettings::* field) {
+        if (touched.testFlag(f))
             out.*field = edited.*field;
     };
-    take(&AppSettings::pdfMode);
-    take(&AppSettings::pdfFolder);
-    take(&AppSettings::verifyGrid);
-    take(&AppSettings::startWithICCProof);
-    take(&AppSettings::sortByName);
-    take(&AppSettings::printerQueue);
-    take(&AppSettings::shopName);
-    take(&AppSettings::shopPhone);
-    take(&AppSettings::pricing);
-    take(&AppSettings::currency);
-    take(&AppSettings::userAppPath);
+    take(Field::pdfMode, &AppSettings::pdfMode);
+    take(Field::pdfFolder, &AppSettings::pdfFolder);
+    take(Field::verifyGrid, &AppSettings::verifyGrid);
+    take(Field::startWithICCProof, &AppSettings::startWithICCProof);
+    take(Field::sortByName, &AppSettings::sortByName);
+    take(Field::printerQueue, &AppSettings::printerQueue);
+    take(Field::shopName, &AppSettings::shopName);
+    take(Field::shopPhone, &AppSettings::shopPhone);
+    take(Field::pricing, &AppSettings::pricing);
+    take(Field::currency, &AppSettings::currency);
+    take(Field::userAppPath, &AppSettings::userAppPath);
     return out;
 }
 

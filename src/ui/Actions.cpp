@@ -5,6 +5,7 @@
 #include "model/AppError.h"
 #include "printer/CUPS.h"
 #include "app/SimPrinter.h"
+#include "app/UserProgram.h"
 #include "render/ICC.h"
 #include "ui/AboutView.h"
 #include "ui/ArchiveView.h"
@@ -50,12 +51,6 @@ QStringList chooseFiles(const QString& title, const QString& folder, const QStri
         return QFileDialog::getOpenFileNames(parent, title, folder, filter);
     const QString one = QFileDialog::getOpenFileName(parent, title, folder, filter);
     return one.isEmpty() ? QStringList() : QStringList{one};
-}
-
-bool isProgram(const QString& path)
-{
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.isFile() && info.isExecutable();
 }
 
 // The printer settings program, else the CUPS list of printers.
@@ -251,23 +246,34 @@ bool openMaintenanceTool()
 
 void userApp(AppState& state)
 {
-    const QString stored = state.settings().userAppPath;
-    if (isProgram(stored)) {
-        startProgram(stored);
+    // A stored choice that can no longer be started is asked for again.
+    try {
+        const UserProgram stored = UserProgram::of(state.settings().userAppPath);
+        startProgram(stored.program, stored.arguments);
         return;
+    } catch (const std::exception&) {
     }
     const QStringList chosen =
         chooseFiles(QStringLiteral("User App. düğmesiyle açılacak uygulamayı seçin (ör. Photoshop)"),
                     QStringLiteral("/usr/bin"), QString(), false);
-    if (chosen.isEmpty() || !isProgram(chosen.first()))
+    if (chosen.isEmpty())
         return;
     const QString path = chosen.first();
+    UserProgram program;
+    try {
+        program = UserProgram::of(path);
+    } catch (const std::exception& e) {
+        alert(userAppRefused(), errorText(e));
+        return;
+    }
     AppSettings s = state.settings();
-    s.userAppPath = path;
+    s.userAppPath = QFileInfo(path).absoluteFilePath();
     state.setSettings(s);
     guarded(QStringLiteral("Ayarlar kaydedilemedi"), [&] { state.saveSettings(); });
-    startProgram(path);
+    startProgram(program.program, program.arguments);
 }
+
+QString userAppRefused() { return QStringLiteral("Bu dosya kullanılamaz"); }
 
 QStringList openFiles(const QString& title, const QString& folder, const QString& filter, bool several)
 {

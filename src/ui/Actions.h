@@ -70,8 +70,11 @@ void openPrintQueue(AppState& state);
 // True only when the maker's maintenance tool was opened; otherwise an alert
 // explains why, or the printer settings open.
 bool openMaintenanceTool();
-// The operator's program ("User App."), asked for when none is set or it is gone.
+// The operator's program ("User App."), asked for when none is set or it is
+// gone. A program or an application launcher (.desktop) may be chosen; any
+// other file is refused with the reason, under userAppRefused().
 void userApp(AppState& state);
+QString userAppRefused();
 // Image files the operator chooses; the folder of the first is remembered.
 QStringList photoPanel(const QString& title);
 

@@ -3,14 +3,15 @@
 #include "app/AppState.h"
 #include "app/AppVersion.h"
 #include "app/SettingsEdits.h"
+#include "app/UserProgram.h"
 #include "model/AppError.h"
 #include "store/Storage.h"
 #include "ui/Actions.h"
-#include "ui/Box.h"
 #include "ui/ClassicButtonStyle.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FieldLabel.h"
 #include "ui/FolderActions.h"
+#include "ui/SettingsPage.h"
 #include "ui/WindowText.h"
 #include "ui/Windows.h"
 
@@ -28,6 +29,8 @@
 
 namespace {
 
+using F = SettingsEdits::Field;
+
 const QList<qint64> kGrids{1, 4, 6};
 
 QCheckBox* checkBox(const QString& text)
@@ -35,6 +38,18 @@ QCheckBox* checkBox(const QString& text)
     auto* box = new QCheckBox(text);
     box->setFont(T::font(12));
     return box;
+}
+
+// A fixed text that wraps onto as many lines as it needs.
+QLabel* wrapped(const QString& text, double size = 12)
+{
+    return windowText(text, size, T::text, T::Weight::regular, true);
+}
+
+void addLines(QVBoxLayout* into, std::initializer_list<QString> lines)
+{
+    for (const QString& line : lines)
+        into->addWidget(wrapped(line));
 }
 
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretchAtEnd = true)
@@ -46,14 +61,6 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretchAtEnd = tr
         layout->addWidget(w);
     if (stretchAtEnd)
         layout->addStretch(1);
-    return layout;
-}
-
-QVBoxLayout* column(int spacing = 6)
-{
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
     return layout;
 }
 
@@ -77,6 +84,13 @@ QString programName(const QString& path)
 }
 
 } // namespace
+
+template <typename V>
+void BasicSettingsView::edit(V AppSettings::*field, SettingsEdits::Field which, const V& value)
+{
+    m_st.*field = value;
+    m_touched |= which;
+}
 
 BasicSettingsView::BasicSettingsView(AppState& state, QWidget* parent) : QWidget(parent), m_s(state)
 {
@@ -160,8 +174,8 @@ void BasicSettingsView::showEvent(QShowEvent* event)
 
 void BasicSettingsView::load(const AppSettings& settings)
 {
-    m_base = settings;
     m_st = settings;
+    m_touched = {};
     syncControls();
 }
 
@@ -183,43 +197,32 @@ void BasicSettingsView::setTab(int tab)
 
 QWidget* BasicSettingsView::printPage()
 {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+    auto* page = new SettingsPage;
 
-    auto* order = column();
+    QVBoxLayout* order = page->addBox(QStringLiteral("Order Settings"));
     order->addWidget(windowText(QStringLiteral("Order Priority: Onay sırası (FIFO)")));
     order->addWidget(windowText(QStringLiteral("Initial Order Status: Taslak → Verify / Confirm → Baskı kuyruğu")));
-    order->addWidget(windowText(QStringLiteral("Sipariş, kaynak fotoğraf, kişi / firma ve baskı ayarları süresiz "
-                                               "saklanır. Otomatik arşiv silme uygulanmaz."),
-                                12, T::text, T::Weight::regular, true));
-    order->addWidget(windowText(QStringLiteral("Order Save Location: ") + m_s.storage().root(), 12, T::text,
-                                T::Weight::regular, true));
+    order->addWidget(wrapped(QStringLiteral("Sipariş, kaynak fotoğraf, kişi / firma ve baskı ayarları süresiz "
+                                            "saklanır. Otomatik arşiv silme uygulanmaz.")));
+    order->addWidget(wrapped(QStringLiteral("Order Save Location: ") + m_s.storage().root()));
     QPushButton* backup = ClassicButtonStyle::button(QStringLiteral("Arşiv / Tam Yedek / Geri Al"));
     connect(backup, &QPushButton::clicked, this, [this] { Actions::backup(m_s); });
     order->addLayout(row({backup}));
-    layout->addWidget(new Box(QStringLiteral("Order Settings"), order));
 
-    auto* color = column();
-    color->addWidget(windowText(QStringLiteral("Input Profile: Fotoğraftaki gömülü ICC profili; işleme alanı sRGB."),
-                                12, T::text, T::Weight::regular, true));
-    color->addWidget(windowText(QStringLiteral("Output Profile: Seçilen Epson kâğıt profili. ICC dönüşümü uygulamada "
-                                               "bir kez yapılır; sürücü renk düzeltmesi kapalıdır."),
-                                12, T::text, T::Weight::regular, true));
-    color->addWidget(windowText(QStringLiteral("Epson ICC profili kurulu değilse sRGB ile basılır (sipariş yine "
-                                               "kaydedilir)."),
-                                12, T::text, T::Weight::regular, true));
+    QVBoxLayout* color = page->addBox(QStringLiteral("Color Management"));
+    addLines(color, {QStringLiteral("Input Profile: Fotoğraftaki gömülü ICC profili; işleme alanı sRGB."),
+                     QStringLiteral("Output Profile: Seçilen Epson kâğıt profili. ICC dönüşümü uygulamada bir kez "
+                                    "yapılır; sürücü renk düzeltmesi kapalıdır."),
+                     QStringLiteral("Epson ICC profili kurulu değilse sRGB ile basılır (sipariş yine kaydedilir).")});
     QPushButton* icc = ClassicButtonStyle::button(QStringLiteral("ICC Renk Profilleri"));
     QPushButton* corrections = ClassicButtonStyle::button(QStringLiteral("Edit Image Correction Values"));
     connect(icc, &QPushButton::clicked, this, [this] { Actions::icc(m_s); });
     connect(corrections, &QPushButton::clicked, this, [this] { Actions::corrections(m_s); });
     color->addLayout(row({icc, corrections}));
-    layout->addWidget(new Box(QStringLiteral("Color Management"), color));
 
-    auto* pdf = column();
+    QVBoxLayout* pdf = page->addBox(QStringLiteral("PDF modu"));
     m_pdfMode = checkBox(QStringLiteral("Yazıcıya göndermeden baskı sayfalarını PDF olarak kaydet"));
-    connect(m_pdfMode, &QCheckBox::clicked, this, [this](bool on) { m_st.pdfMode = on; });
+    connect(m_pdfMode, &QCheckBox::clicked, this, [this](bool on) { edit(&AppSettings::pdfMode, F::pdfMode, on); });
     pdf->addWidget(m_pdfMode);
     m_pdfFolder = new ElidedLabel;
     m_pdfFolder->setFont(T::font(12));
@@ -227,7 +230,7 @@ QWidget* BasicSettingsView::printPage()
     QPushButton* open = ClassicButtonStyle::button(QStringLiteral("Aç"));
     connect(choose, &QPushButton::clicked, this, [this] {
         if (const std::optional<QString> folder = pickFolder(window())) {
-            m_st.pdfFolder = *folder;
+            edit(&AppSettings::pdfFolder, F::pdfFolder, *folder);
             syncControls();
         }
     });
@@ -238,106 +241,96 @@ QWidget* BasicSettingsView::printPage()
     folderRow->addWidget(choose);
     folderRow->addWidget(open);
     pdf->addLayout(folderRow);
-    layout->addWidget(new Box(QStringLiteral("PDF modu"), pdf));
-    layout->addStretch(1);
     return page;
 }
 
 QWidget* BasicSettingsView::appPage()
 {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+    auto* page = new SettingsPage;
 
-    auto* verify = column();
+    QVBoxLayout* verify = page->addBox(QStringLiteral("Verification Methods"));
     m_grid = new QComboBox;
     m_grid->setFixedWidth(60);
     for (qint64 g : kGrids)
         m_grid->addItem(QString::number(g), g);
-    connect(m_grid, &QComboBox::activated, this, [this](int index) { m_st.verifyGrid = kGrids.value(index, 4); });
+    connect(m_grid, &QComboBox::activated, this,
+            [this](int index) { edit(&AppSettings::verifyGrid, F::verifyGrid, kGrids.value(index, 4)); });
     verify->addLayout(row({windowText(QStringLiteral("Verified Frames")), m_grid}));
     m_iccProof = checkBox(QStringLiteral("Düzeltme ekranında Epson ICC Proof ile başla"));
-    connect(m_iccProof, &QCheckBox::clicked, this, [this](bool on) { m_st.startWithICCProof = on; });
+    connect(m_iccProof, &QCheckBox::clicked, this,
+            [this](bool on) { edit(&AppSettings::startWithICCProof, F::startWithICCProof, on); });
     verify->addWidget(m_iccProof);
     m_sortByName = checkBox(QStringLiteral("İçe alınan fotoğrafları dosya adına göre sırala"));
-    connect(m_sortByName, &QCheckBox::clicked, this, [this](bool on) { m_st.sortByName = on; });
+    connect(m_sortByName, &QCheckBox::clicked, this,
+            [this](bool on) { edit(&AppSettings::sortByName, F::sortByName, on); });
     verify->addWidget(m_sortByName);
     verify->addWidget(windowText(QStringLiteral("Paper Size Units: mm • Önizlemeler küçültülmüş görüntüden hazırlanır.")));
-    layout->addWidget(new Box(QStringLiteral("Verification Methods"), verify));
 
-    auto* printers = column();
+    QVBoxLayout* printers = page->addBox(QStringLiteral("Available Printers"));
     m_queue = new QComboBox;
     m_queue->setMinimumWidth(320);
-    connect(m_queue, &QComboBox::activated, this,
-            [this](int index) { m_st.printerQueue = m_queue->itemData(index).toString(); });
+    connect(m_queue, &QComboBox::activated, this, [this](int index) {
+        edit(&AppSettings::printerQueue, F::printerQueue, m_queue->itemData(index).toString());
+    });
     printers->addLayout(row({windowText(QStringLiteral("Yazıcı kuyruğu")), m_queue}));
-    m_printerLine = windowText(QString(), 12, T::text, T::Weight::regular, true);
+    m_printerLine = wrapped(QString());
     printers->addWidget(m_printerLine);
     QPushButton* update = ClassicButtonStyle::button(QStringLiteral("Update"));
     QPushButton* status = ClassicButtonStyle::button(QStringLiteral("Printer Status / Warnings"));
     connect(update, &QPushButton::clicked, this, [this] { m_s.refreshPrinter(true); });
     connect(status, &QPushButton::clicked, this, [this] { Actions::printer(m_s); });
     printers->addLayout(row({update, status}));
-    printers->addWidget(windowText(QStringLiteral("Bakım kartuşu ve cihaz kodları için Epson Printer Window "
-                                                  "kullanılır; kuyruk hazır bilgisi cihazın hatasız olduğunu garanti "
-                                                  "etmez."),
-                                   11, T::text, T::Weight::regular, true));
-    layout->addWidget(new Box(QStringLiteral("Available Printers"), printers));
+    printers->addWidget(wrapped(QStringLiteral("Bakım kartuşu ve cihaz kodları için Epson Printer Window "
+                                               "kullanılır; kuyruk hazır bilgisi cihazın hatasız olduğunu garanti "
+                                               "etmez."),
+                                11));
 
-    auto* shop = column(6);
+    QVBoxLayout* shop = page->addBox(QStringLiteral("İşletme ve User App."));
     m_shopName = new QLineEdit;
     m_shopName->setPlaceholderText(QStringLiteral("Stüdyonuzun adı"));
     m_shopName->setMinimumWidth(280);
-    connect(m_shopName, &QLineEdit::textEdited, this, [this](const QString& t) { m_st.shopName = t; });
+    connect(m_shopName, &QLineEdit::textEdited, this,
+            [this](const QString& t) { edit(&AppSettings::shopName, F::shopName, t); });
     shop->addWidget(fieldRow(QStringLiteral("İşletme adı"), m_shopName));
     m_shopPhone = new QLineEdit;
     m_shopPhone->setMinimumWidth(200);
-    connect(m_shopPhone, &QLineEdit::textEdited, this, [this](const QString& t) { m_st.shopPhone = t; });
+    connect(m_shopPhone, &QLineEdit::textEdited, this,
+            [this](const QString& t) { edit(&AppSettings::shopPhone, F::shopPhone, t); });
     shop->addWidget(fieldRow(QStringLiteral("Telefon"), m_shopPhone));
     m_pricing = checkBox(QStringLiteral("Müşteri fiyatı ve tarifeleri göster"));
     connect(m_pricing, &QCheckBox::clicked, this, [this](bool on) {
-        m_st.pricing = on;
+        edit(&AppSettings::pricing, F::pricing, on);
         syncControls();
     });
     shop->addWidget(fieldRow(QStringLiteral("Fiyat takibi"), m_pricing));
     m_currency = new QLineEdit;
     m_currency->setFixedWidth(60);
-    connect(m_currency, &QLineEdit::textEdited, this, [this](const QString& t) { m_st.currency = t; });
+    connect(m_currency, &QLineEdit::textEdited, this,
+            [this](const QString& t) { edit(&AppSettings::currency, F::currency, t); });
     m_currencyRow = fieldRow(QStringLiteral("Para birimi"), m_currency);
     shop->addWidget(m_currencyRow);
     m_userApp = windowText(QString());
     QPushButton* chooseApp = ClassicButtonStyle::button(QStringLiteral("Uygulama seç…"));
     connect(chooseApp, &QPushButton::clicked, this, &BasicSettingsView::chooseUserApp);
     shop->addWidget(fieldRow(QStringLiteral("User App."), m_userApp, chooseApp));
-    layout->addWidget(new Box(QStringLiteral("İşletme ve User App."), shop));
-    layout->addStretch(1);
     return page;
 }
 
 QWidget* BasicSettingsView::aboutPage()
 {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    auto* about = column(6);
+    auto* page = new SettingsPage;
+    QVBoxLayout* about = page->addBox(std::nullopt);
     about->addWidget(windowText(QStringLiteral("Kirimat ") + appVersion() + QStringLiteral(" · ")
                                     + QSysInfo::buildCpuArchitecture(),
                                 13, T::text, T::Weight::semibold));
     about->addWidget(windowText(QStringLiteral("Linux · Epson SureLab SL-D700")));
-    about->addWidget(windowText(QStringLiteral("Fotoğraf dükkânları için bağımsız sipariş ve baskı uygulamasıdır. "
-                                               "Otomatik renk / ışık düzeltmesini programın kendi motoru yapar."),
-                                12, T::text, T::Weight::regular, true));
-    about->addWidget(windowText(QStringLiteral("Desteklenmeyen işlevler: index / ön-arka yazı baskısı, CD/DVD, "
-                                               "scanner / DPOF."),
-                                12, T::text, T::Weight::regular, true));
+    addLines(about, {QStringLiteral("Fotoğraf dükkânları için bağımsız sipariş ve baskı uygulamasıdır. Otomatik "
+                                    "renk / ışık düzeltmesini programın kendi motoru yapar."),
+                     QStringLiteral("Desteklenmeyen işlevler: index / ön-arka yazı baskısı, CD/DVD, scanner / DPOF.")});
     QPushButton* check = ClassicButtonStyle::button(QStringLiteral("Güncellemeleri denetle"));
     connect(check, &QPushButton::clicked, this, [this] { m_s.checkUpdates(true); });
     m_updateStatus = windowText(m_s.updateStatus());
     about->addLayout(row({check, m_updateStatus}));
-    layout->addWidget(new Box(std::nullopt, about));
-    layout->addStretch(1);
     return page;
 }
 
@@ -399,16 +392,20 @@ void BasicSettingsView::chooseUserApp()
     }
     if (chosen.isEmpty())
         return;
-    const QFileInfo info(chosen.first());
-    if (!info.isFile() || !info.isExecutable())
-        return; // only a program can be started from the toolbar
-    m_st.userAppPath = info.absoluteFilePath();
+    // Only a program or an application launcher can be started from the toolbar.
+    try {
+        UserProgram::of(chosen.first());
+    } catch (const std::exception& e) {
+        Actions::alert(Actions::userAppRefused(), errorText(e));
+        return;
+    }
+    edit(&AppSettings::userAppPath, F::userAppPath, QFileInfo(chosen.first()).absoluteFilePath());
     syncControls();
 }
 
 void BasicSettingsView::save()
 {
-    m_s.setSettings(SettingsEdits::merge(m_s.settings(), m_base, m_st));
+    m_s.setSettings(SettingsEdits::merge(m_s.settings(), m_st, m_touched));
     try {
         m_s.saveSettings();
     } catch (const std::exception& e) {
@@ -416,7 +413,6 @@ void BasicSettingsView::save()
         Actions::alert(QStringLiteral("Kaydedilemedi"), errorText(e));
         return;
     }
-    m_base = m_st;
     m_s.refreshPrinter(true);
     setMessage(QStringLiteral("Ayarlar kaydedildi; yeni açılan pencerelerde geçerli."));
 }

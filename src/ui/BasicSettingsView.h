@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SettingsEdits.h"
 #include "model/AppSettings.h"
 #include "printer/PrinterInfo.h"
 
@@ -18,7 +19,8 @@ class QStackedWidget;
 
 // The settings window ("Basic Settings"): three pages editing a working copy
 // of the settings, taken once when the window is first shown and again after
-// an import. Save merges into the live settings only the fields changed here.
+// an import. Save merges into the live settings the fields the operator
+// touched here, with the values shown.
 class BasicSettingsView : public QWidget {
     Q_OBJECT
 public:
@@ -46,10 +48,13 @@ private:
     void showPrinterLine();
     void setMessage(const QString& text);
     void chooseUserApp();
+    // The operator's value for a field of the copy; Save writes it.
+    template <typename V>
+    void edit(V AppSettings::*field, SettingsEdits::Field which, const V& value);
 
     AppState& m_s;
-    AppSettings m_base; // the copy as taken or last imported
-    AppSettings m_st;   // the working copy
+    AppSettings m_st; // the working copy
+    SettingsEdits::Fields m_touched;
     bool m_taken = false;
     int m_tab = 0;
     QList<PrinterInfo> m_listed; // the queues the queue choice was built from

@@ -1,10 +1,10 @@
 #include "ui/CorrectionLibraryWindow.h"
 
 #include "app/AppState.h"
-#include "model/CorrectionMode.h"
 #include "ui/Actions.h"
 #include "ui/Box.h"
 #include "ui/ClassicButtonStyle.h"
+#include "ui/CorrectionForm.h"
 #include "ui/CorrectionLibraryState.h"
 #include "ui/CorrectionListModel.h"
 #include "ui/SampleImageBox.h"
@@ -12,7 +12,6 @@
 #include "ui/SliderRow.h"
 #include "ui/T.h"
 #include "ui/Windows.h"
-#include "ui/YMCDBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,8 +25,6 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
@@ -193,22 +190,14 @@ QWidget* CorrectionLibraryWindow::editor()
     columns->addLayout(right, 1);
     column->addLayout(columns);
 
-    auto* steps = new QHBoxLayout;
-    steps->setSpacing(8);
-    const std::tuple<QString, QColor, qint64 Adjustments::*> boxes[] = {
-        {QStringLiteral("Y"), yColor, &Adjustments::y},
-        {QStringLiteral("M"), mColor, &Adjustments::m},
-        {QStringLiteral("C"), cColor, &Adjustments::c},
-        {QStringLiteral("D"), dColor, &Adjustments::d}};
-    for (const auto& [label, color, field] : boxes) {
-        auto* b = new YMCDBox(label, color, {value(field), [edit, field = field](qint64 v) {
-                                                 edit([&](Adjustments& a) { a.*field = v; });
-                                             }});
-        m_refreshers.push_back([b] { b->refresh(); });
-        steps->addWidget(b);
-    }
-    steps->addStretch();
-    left->addLayout(steps);
+    auto* correction = new CorrectionForm(
+        [this]() -> std::optional<Adjustments> {
+            const auto& d = m_state->draft();
+            return d ? std::optional<Adjustments>(d->adjustments) : std::nullopt;
+        },
+        edit, w);
+    m_refreshers.push_back([correction] { correction->refresh(); });
+    left->addWidget(correction->steps());
 
     auto slider = [&](QVBoxLayout* into, const QString& title, double Adjustments::*field, double lo, double hi,
                       double step, QString (*format)(double)) {
@@ -233,57 +222,26 @@ QWidget* CorrectionLibraryWindow::editor()
     });
     right->addWidget(fav);
 
-    auto combo = [&](const QString& title, int width, const QList<std::pair<QString, QVariant>>& items,
-                     std::function<QVariant(const Adjustments&)> get, std::function<void(Adjustments&, const QVariant&)> set) {
-        auto* row = new QHBoxLayout;
-        auto* label = text(title);
-        row->addWidget(label);
-        auto* c = new QComboBox;
-        for (const auto& [t, v] : items)
-            c->addItem(t, v);
-        if (width > 0)
-            c->setFixedWidth(width);
-        connect(c, &QComboBox::activated, this, [c, edit, set](int i) {
-            const QVariant v = c->itemData(i);
-            edit([&](Adjustments& a) { set(a, v); });
-        });
-        m_refreshers.push_back([this, c, get] {
-            const QSignalBlocker block(c);
-            c->setCurrentIndex(m_state->draft() ? c->findData(get(m_state->draft()->adjustments)) : -1);
-        });
-        row->addWidget(c, width > 0 ? 0 : 1);
-        row->addStretch();
-        right->addLayout(row);
-    };
-    combo(QStringLiteral("Color Processing"), 110,
-          {{QStringLiteral("Renkli"), 0}, {QStringLiteral("Siyah beyaz"), 1}, {QStringLiteral("Sepya"), 2}},
-          [](const Adjustments& a) { return QVariant(a.tone()); },
-          [](Adjustments& a, const QVariant& v) { a.setTone(v.toInt()); });
-
-    auto* autoBox = new QCheckBox(QStringLiteral("Güvenli otomatik renk / ışık"));
-    autoBox->setFont(T::font(12));
-    connect(autoBox, &QCheckBox::clicked, this, [edit](bool on) { edit([&](Adjustments& a) { a.isAuto = on; }); });
-    m_refreshers.push_back([this, autoBox] {
-        const QSignalBlocker block(autoBox);
-        autoBox->setChecked(m_state->draft() && m_state->draft()->adjustments.isAuto);
+    auto* toneRow = new QHBoxLayout;
+    toneRow->addWidget(text(QStringLiteral("Color Processing")));
+    auto* tone = new QComboBox;
+    tone->setFixedWidth(110);
+    tone->addItem(QStringLiteral("Renkli"), 0);
+    tone->addItem(QStringLiteral("Siyah beyaz"), 1);
+    tone->addItem(QStringLiteral("Sepya"), 2);
+    connect(tone, &QComboBox::activated, this, [tone, edit](int i) {
+        const int v = tone->itemData(i).toInt();
+        edit([&](Adjustments& a) { a.setTone(v); });
     });
-    right->addWidget(autoBox);
+    m_refreshers.push_back([this, tone] {
+        const QSignalBlocker block(tone);
+        tone->setCurrentIndex(m_state->draft() ? tone->findData(m_state->draft()->adjustments.tone()) : -1);
+    });
+    toneRow->addWidget(tone);
+    toneRow->addStretch();
+    right->addLayout(toneRow);
 
-    QList<std::pair<QString, QVariant>> modes;
-    for (CorrectionMode m : CorrectionMode::allCases())
-        modes.append({m.title(), m.rawValue()});
-    combo(QStringLiteral("Correction Mode"), 0, modes, [](const Adjustments& a) { return QVariant(a.mode); },
-          [](Adjustments& a, const QVariant& v) { a.mode = v.toString(); });
-
-    auto* level = new SliderRow(QStringLiteral("Seviye"),
-                                {[this] { return m_state->draft() ? double(m_state->draft()->adjustments.level) : 0.0; },
-                                 [edit](double v) { edit([&](Adjustments& a) { a.level = qint64(std::trunc(v)); }); }},
-                                -5, 5, 1, SliderFormats::whole);
-    m_refreshers.push_back([level] { level->refresh(); });
-    right->addWidget(level);
-    slider(right, QStringLiteral("Etki"), &Adjustments::autoStrength, 0, 1, 0.05, SliderFormats::percent);
-    slider(right, QStringLiteral("Noise Reduction"), &Adjustments::noise, 0, 1, 0.1, SliderFormats::tens);
-    slider(right, QStringLiteral("Smooth Skin"), &Adjustments::smoothSkin, 0, 1, 0.1, SliderFormats::tens);
+    right->addWidget(correction->automatic());
     right->addStretch();
     return w;
 }

@@ -82,6 +82,7 @@ void PresetEditorState::select(std::optional<qint64> id)
 {
     if (id == m_selected)
         return;
+    Q_EMIT selectionChanging();
     m_selected = id;
     std::optional<Preset> loaded;
     if (id)

@@ -87,6 +87,9 @@ public:
     SampleRenderer& renderer() const { return *m_renderer; }
 
 Q_SIGNALS:
+    // Another preset is about to be loaded: an edit still open in a control
+    // must be finished now, while it still writes to the current draft.
+    void selectionChanging();
     void selectedChanged();
     void draftChanged();
     void filterChanged();

@@ -1,22 +1,19 @@
 #include "ui/PresetForm.h"
 
 #include "app/AppState.h"
-#include "model/CorrectionMode.h"
 #include "model/Media.h"
 #include "model/TextHelpers.h"
 #include "ui/Actions.h"
 #include "ui/Box.h"
 #include "ui/ClassicButtonStyle.h"
+#include "ui/CorrectionForm.h"
 #include "ui/FieldLabel.h"
 #include "ui/IntField.h"
 #include "ui/NumberField.h"
 #include "ui/PresetEditorState.h"
 #include "ui/PresetProofView.h"
-#include "ui/SliderFormats.h"
-#include "ui/SliderRow.h"
 #include "ui/T.h"
 #include "ui/TariffRows.h"
-#include "ui/YMCDBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,8 +24,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
 
 QLabel* text(const QString& s, double size = 12)
@@ -36,6 +31,40 @@ QLabel* text(const QString& s, double size = 12)
     auto* l = new QLabel(s);
     l->setFont(T::font(size));
     return l;
+}
+
+// The preset's initial correction with its own automatic switch and strength.
+Adjustments shownCorrection(const Preset& p)
+{
+    Adjustments a = p.initial;
+    a.isAuto = p.autoCorrect;
+    a.autoStrength = p.autoStrength;
+    return a;
+}
+
+void takeCorrection(Preset& p, Adjustments a)
+{
+    p.autoCorrect = a.isAuto;
+    p.autoStrength = a.autoStrength;
+    a.isAuto = p.initial.isAuto;
+    a.autoStrength = p.initial.autoStrength;
+    p.initial = a;
+}
+
+// A column of the form's rows, `spacing` apart.
+QVBoxLayout* stack(int spacing)
+{
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
+QWidget* fixedBox(const QString& title, QLayout* content, int width)
+{
+    auto* box = new Box(title, content);
+    box->setFixedWidth(width);
+    return box;
 }
 
 } // namespace
@@ -49,6 +78,14 @@ PresetForm::PresetForm(PresetEditorState& state, QWidget* parent) : QWidget(pare
     row->addWidget(borders(), 0, Qt::AlignTop);
     row->addWidget(initialCorrection(), 0, Qt::AlignTop);
     row->addWidget(preview(), 1);
+    // The table takes no focus, so a field being typed in keeps it across a
+    // row click; it would then go on showing, and writing into, the wrong
+    // preset. Ending its edit as losing the focus does lets it show the new one.
+    connect(&state, &PresetEditorState::selectionChanging, this, [this] {
+        QWidget* focused = window()->focusWidget();
+        if (focused && isAncestorOf(focused))
+            focused->clearFocus();
+    });
     connect(&state, &PresetEditorState::draftChanged, this, &PresetForm::refresh);
     connect(&state, &PresetEditorState::iccProofChanged, this, &PresetForm::refresh);
     connect(&state.app(), &AppState::settingsChanged, this, &PresetForm::refresh);
@@ -59,6 +96,15 @@ void PresetForm::refresh()
 {
     for (const auto& r : m_refreshers)
         r();
+}
+
+NumberField* PresetForm::numberField(double Preset::*field, int width)
+{
+    auto* f = new NumberField({[this, field] { return m_state.draft() ? (*m_state.draft()).*field : 0.0; },
+                               [this, field](double v) { m_state.editDraft([&](Preset& p) { p.*field = v; }); }},
+                              width);
+    watch(f);
+    return f;
 }
 
 void PresetForm::watch(NumberField* field)
@@ -109,13 +155,6 @@ QWidget* PresetForm::printSettings()
         });
         return c;
     };
-    auto number = [&](double Preset::*field, int width) {
-        auto* f = new NumberField({[this, field] { return m_state.draft() ? (*m_state.draft()).*field : 0.0; },
-                                   [this, field](double v) { m_state.editDraft([&](Preset& p) { p.*field = v; }); }},
-                                  width);
-        watch(f);
-        return f;
-    };
     auto integer = [&](qint64 Preset::*field, int width) {
         auto* f = new IntField({[this, field] { return m_state.draft() ? (*m_state.draft()).*field : qint64(0); },
                                 [this, field](qint64 v) { m_state.editDraft([&](Preset& p) { p.*field = v; }); }},
@@ -144,8 +183,8 @@ QWidget* PresetForm::printSettings()
            combo({{QStringLiteral("Standard"), qint64(1)}, {QStringLiteral("Quality"), qint64(2)}}, 110,
                  [](const Preset& p) { return QVariant(p.quality); },
                  [](Preset& p, const QVariant& v) { p.quality = v.toLongLong(); }));
-    addRow(new FieldLabel(QStringLiteral("Paper Width (mm)")), number(&Preset::width, 70));
-    addRow(new FieldLabel(QStringLiteral("Paper Length (mm)")), number(&Preset::height, 70));
+    addRow(new FieldLabel(QStringLiteral("Paper Width (mm)")), numberField(&Preset::width, 70));
+    addRow(new FieldLabel(QStringLiteral("Paper Length (mm)")), numberField(&Preset::height, 70));
     addRow(new FieldLabel(QStringLiteral("Layout")),
            combo({{QStringLiteral("Crop"), QStringLiteral("Crop")}, {QStringLiteral("Fit"), QStringLiteral("Fit")}}, 90,
                  [](const Preset& p) { return QVariant(p.layout); },
@@ -157,8 +196,8 @@ QWidget* PresetForm::printSettings()
     auto* saleLabel = new FieldLabel(QString());
     auto* costLabel = new FieldLabel(QString());
     auto* perSheetLabel = new FieldLabel(QStringLiteral("Bir baskıdaki foto"));
-    QWidget* sale = number(&Preset::price, 70);
-    QWidget* cost = number(&Preset::cost, 70);
+    QWidget* sale = numberField(&Preset::price, 70);
+    QWidget* cost = numberField(&Preset::cost, 70);
     QWidget* perSheet = integer(&Preset::photosPerSheet, 70);
     addRow(saleLabel, sale);
     addRow(costLabel, cost);
@@ -179,14 +218,10 @@ QWidget* PresetForm::printSettings()
         m_tariff->setText(TariffRows::buttonText(m_state.draft().value_or(Preset{})));
     });
 
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    QVBoxLayout* column = stack(8);
     column->addLayout(grid);
     column->addWidget(m_tariff, 0, Qt::AlignLeft);
-    auto* box = new Box(QStringLiteral("Print Settings:"), column);
-    box->setFixedWidth(270);
-    return box;
+    return fixedBox(QStringLiteral("Print Settings:"), column, 270);
 }
 
 QWidget* PresetForm::borders()
@@ -201,12 +236,8 @@ QWidget* PresetForm::borders()
                                                          {QStringLiteral("Bottom"), &Preset::bottom}};
     int r = 0;
     for (const auto& [title, field] : rows) {
-        auto* f = new NumberField({[this, field = field] { return m_state.draft() ? (*m_state.draft()).*field : 0.0; },
-                                   [this, field = field](double v) { m_state.editDraft([&](Preset& p) { p.*field = v; }); }},
-                                  60);
-        watch(f);
         grid->addWidget(new FieldLabel(title, 60), r, 0);
-        grid->addWidget(f, r, 1, Qt::AlignLeft);
+        grid->addWidget(numberField(field, 60), r, 1, Qt::AlignLeft);
         ++r;
     }
     // Each border is its own write of the draft, left, top, right, bottom.
@@ -223,24 +254,18 @@ QWidget* PresetForm::borders()
                       11);
     help->setWordWrap(true);
 
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    QVBoxLayout* column = stack(8);
     column->addLayout(grid);
     column->addWidget(zero, 0, Qt::AlignLeft);
     column->addWidget(bleed, 0, Qt::AlignLeft);
     column->addWidget(help);
     column->addWidget(text(QStringLiteral("Margin Color: White")));
-    auto* box = new Box(QStringLiteral("Border (mm):"), column);
-    box->setFixedWidth(170);
-    return box;
+    return fixedBox(QStringLiteral("Border (mm):"), column, 170);
 }
 
 QWidget* PresetForm::initialCorrection()
 {
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    QVBoxLayout* column = stack(6);
 
     // The linked library correction; a stored name no entry has shows none.
     auto* linked = new QComboBox;
@@ -283,96 +308,39 @@ QWidget* PresetForm::initialCorrection()
     connect(edit, &QPushButton::clicked, this, [this] { Actions::corrections(m_state.app()); });
     column->addWidget(edit, 0, Qt::AlignLeft);
 
-    auto* steps = new QHBoxLayout;
-    steps->setSpacing(8);
-    const std::tuple<QString, QColor, qint64 Adjustments::*> boxes[] = {
-        {QStringLiteral("Y"), yColor, &Adjustments::y},
-        {QStringLiteral("M"), mColor, &Adjustments::m},
-        {QStringLiteral("C"), cColor, &Adjustments::c},
-        {QStringLiteral("D"), dColor, &Adjustments::d}};
-    for (const auto& [label, color, field] : boxes) {
-        auto* b = new YMCDBox(label, color,
-                              {[this, field = field] { return m_state.draft() ? m_state.draft()->initial.*field : 0; },
-                               [this, field = field](qint64 v) {
-                                   m_state.editDraft([&](Preset& p) { p.initial.*field = v; });
-                               }});
-        m_refreshers.push_back([b] { b->refresh(); });
-        steps->addWidget(b);
-    }
-    steps->addStretch();
-    column->addLayout(steps);
+    // The preset keeps its own automatic switch and strength beside the
+    // correction it hands to new photos; the form shows them as one.
+    auto* correction = new CorrectionForm(
+        [this]() -> std::optional<Adjustments> {
+            const auto& d = m_state.draft();
+            return d ? std::optional<Adjustments>(shownCorrection(*d)) : std::nullopt;
+        },
+        [this](const std::function<void(Adjustments&)>& change) {
+            m_state.editDraft([&](Preset& p) {
+                Adjustments a = shownCorrection(p);
+                change(a);
+                takeCorrection(p, a);
+            });
+        },
+        this);
+    m_refreshers.push_back([correction] { correction->refresh(); });
+    column->addWidget(correction->steps());
 
     auto* sharp = new QHBoxLayout;
     sharp->setSpacing(6);
     sharp->addWidget(new FieldLabel(QStringLiteral("Sharpness"), 70));
-    auto* sharpness = new NumberField({[this] { return m_state.draft() ? m_state.draft()->sharpness : 0.0; },
-                                       [this](double v) { m_state.editDraft([&](Preset& p) { p.sharpness = v; }); }},
-                                      50);
-    watch(sharpness);
-    sharp->addWidget(sharpness);
+    sharp->addWidget(numberField(&Preset::sharpness, 50));
     sharp->addStretch();
     column->addLayout(sharp);
 
-    auto* autoBox = new QCheckBox(QStringLiteral("Güvenli otomatik renk / ışık"));
-    autoBox->setFont(T::font(12));
-    connect(autoBox, &QCheckBox::clicked, this,
-            [this](bool on) { m_state.editDraft([&](Preset& p) { p.autoCorrect = on; }); });
-    m_refreshers.push_back([this, autoBox] {
-        const QSignalBlocker block(autoBox);
-        autoBox->setChecked(m_state.draft() && m_state.draft()->autoCorrect);
-    });
-    column->addWidget(autoBox);
+    column->addWidget(correction->automatic());
 
-    auto* modeRow = new QHBoxLayout;
-    modeRow->setSpacing(6);
-    modeRow->addWidget(text(QStringLiteral("Correction Mode")));
-    auto* mode = new QComboBox;
-    for (CorrectionMode m : CorrectionMode::allCases())
-        mode->addItem(m.title(), m.rawValue());
-    connect(mode, &QComboBox::activated, this, [this, mode](int i) {
-        const QString raw = mode->itemData(i).toString();
-        m_state.editDraft([&](Preset& p) { p.initial.mode = raw; });
-    });
-    m_refreshers.push_back([this, mode] {
-        const QSignalBlocker block(mode);
-        mode->setCurrentIndex(m_state.draft() ? mode->findData(m_state.draft()->initial.mode) : -1);
-    });
-    modeRow->addWidget(mode, 1);
-    column->addLayout(modeRow);
-
-    auto slider = [&](const QString& title, Binding<double> value, double lo, double hi, double step,
-                      std::function<QString(double)> format) {
-        auto* s = new SliderRow(title, std::move(value), lo, hi, step, std::move(format));
-        m_refreshers.push_back([s] { s->refresh(); });
-        column->addWidget(s);
-    };
-    slider(QStringLiteral("Seviye"),
-           {[this] { return m_state.draft() ? double(m_state.draft()->initial.level) : 0.0; },
-            [this](double v) { m_state.editDraft([&](Preset& p) { p.initial.level = qint64(std::trunc(v)); }); }},
-           -5, 5, 1, SliderFormats::whole);
-    slider(QStringLiteral("Etki"),
-           {[this] { return m_state.draft() ? m_state.draft()->autoStrength : 0.0; },
-            [this](double v) { m_state.editDraft([&](Preset& p) { p.autoStrength = v; }); }},
-           0, 1, 0.05, SliderFormats::percent);
-    slider(QStringLiteral("Noise Reduction"),
-           {[this] { return m_state.draft() ? m_state.draft()->initial.noise : 0.0; },
-            [this](double v) { m_state.editDraft([&](Preset& p) { p.initial.noise = v; }); }},
-           0, 1, 0.1, SliderFormats::tens);
-    slider(QStringLiteral("Smooth Skin"),
-           {[this] { return m_state.draft() ? m_state.draft()->initial.smoothSkin : 0.0; },
-            [this](double v) { m_state.editDraft([&](Preset& p) { p.initial.smoothSkin = v; }); }},
-           0, 1, 0.1, SliderFormats::tens);
-
-    auto* box = new Box(QStringLiteral("Initial Correction Value:"), column);
-    box->setFixedWidth(260);
-    return box;
+    return fixedBox(QStringLiteral("Initial Correction Value:"), column, 260);
 }
 
 QWidget* PresetForm::preview()
 {
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    QVBoxLayout* column = stack(6);
     auto* pick = ClassicButtonStyle::button(QStringLiteral("Fotoğraf seç"));
     connect(pick, &QPushButton::clicked, this, [this] { m_state.pickSample(); });
     column->addWidget(pick, 0, Qt::AlignRight);

@@ -5,6 +5,8 @@
 // writes one field of the draft; outside changes of the draft are shown
 // without being written back.
 
+#include "model/Preset.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -32,6 +34,8 @@ private:
     QWidget* preview();
     void refresh();
     void watch(NumberField* field);
+    // A number field on one decimal field of the draft, watched.
+    NumberField* numberField(double Preset::*field, int width);
 
     PresetEditorState& m_state;
     QPushButton* m_tariff = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/BasicSettingsView.h"
 #include "ui/PapersView.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -98,6 +99,69 @@ TEST_F(BasicSettingsViewTest, SaveKeepsWhatOthersChangedMeanwhile)
     EXPECT_EQ(s->lastInks.value(0).level, 41);
     EXPECT_EQ(s->backupFolder, dir.filePath("harici/Kirimat Yedek"));
     EXPECT_EQ(s->printerQueue, "Ofis_Lazer");
+    EXPECT_EQ(appState().settings(), *s);
+}
+
+TEST_F(BasicSettingsViewTest, SaveWritesWhatThePickedAgainShowsOverOtherWindows)
+{
+    // A settings package that brings grid 1 and no sorting, imported below
+    // through the preset window while the settings window is open.
+    const QString package = dir.filePath("paket.json");
+    changeLive([](AppSettings& s) {
+        s.verifyGrid = 1;
+        s.sortByName = false;
+    });
+    appState().exportSettings(package);
+    changeLive([](AppSettings& s) {
+        s.verifyGrid = 4;
+        s.sortByName = true;
+        s.printerQueue = "";
+    });
+
+    BasicSettingsView* view = open();
+    ASSERT_TRUE(view);
+    view->setTab(1);
+    QList<QComboBox*> combos = view->findChildren<QComboBox*>();
+    ASSERT_EQ(combos.size(), 2);
+    QComboBox* grid = combos[0];
+    QComboBox* queue = combos[1];
+    ASSERT_EQ(queue->currentText(), "Otomatik (USB Epson SL-D700'ü bul)");
+    ASSERT_EQ(grid->currentText(), "4");
+
+    // Elsewhere: the printers window takes Ofis_Lazer, the preset window imports the package.
+    Actions::papers(appState());
+    Windows::find("papers")->findChild<PapersView*>()->select("Ofis_Lazer");
+    Actions::presets(appState());
+    chosen = {package};
+    QTest::mouseClick(button(Windows::find("presets"), "Import"), Qt::LeftButton);
+    settle(appState());
+    ASSERT_EQ(appState().settings().printerQueue, "Ofis_Lazer");
+    ASSERT_EQ(appState().settings().verifyGrid, 1);
+    ASSERT_FALSE(appState().settings().sortByName);
+
+    // The operator picks again what the window shows: the entry in each
+    // opened list, the sort box ticked off and on.
+    for (QComboBox* combo : {queue, grid}) {
+        combo->showPopup();
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+    }
+    QCheckBox* sort = check(view, "İçe alınan fotoğrafları dosya adına göre sırala");
+    const QPoint onBox(8, sort->height() / 2); // the box's centre may lie past its text
+    QTest::mouseClick(sort, Qt::LeftButton, {}, onBox);
+    EXPECT_FALSE(sort->isChecked());
+    QTest::mouseClick(sort, Qt::LeftButton, {}, onBox);
+    EXPECT_EQ(queue->currentText(), "Otomatik (USB Epson SL-D700'ü bul)");
+    EXPECT_EQ(grid->currentText(), "4");
+    EXPECT_TRUE(sort->isChecked());
+
+    QTest::mouseClick(button(view, "Save"), Qt::LeftButton);
+    settle(appState());
+    EXPECT_EQ(view->message(), "Ayarlar kaydedildi; yeni açılan pencerelerde geçerli.");
+    const std::optional<AppSettings> s = stored();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->printerQueue, "");
+    EXPECT_EQ(s->verifyGrid, 4);
+    EXPECT_TRUE(s->sortByName);
     EXPECT_EQ(appState().settings(), *s);
 }
 
@@ -216,6 +280,42 @@ TEST_F(BasicSettingsViewTest, PricingRowAndUserApp)
     chosen = {};
     QTest::mouseClick(button(view, "Uygulama seç…"), Qt::LeftButton);
     EXPECT_EQ(view->workingCopy().userAppPath, program);
+}
+
+TEST_F(BasicSettingsViewTest, UserAppTakesALauncherAndSaysWhyADocumentCannotServe)
+{
+    BasicSettingsView* view = open();
+    ASSERT_TRUE(view);
+    view->setTab(1);
+    auto shows = [&](const QString& name) {
+        for (QLabel* l : view->findChildren<QLabel*>())
+            if (l->text() == name)
+                return true;
+        return false;
+    };
+    const QString launcher = dir.filePath("uygulamalar/darktable.desktop");
+    QDir().mkpath(dir.filePath("uygulamalar"));
+    QFile f(launcher);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nType=Application\nExec=sh -c \"exit 0\" %F\n");
+    f.close();
+    chosen = {launcher};
+    QTest::mouseClick(button(view, "Uygulama seç…"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_EQ(view->workingCopy().userAppPath, launcher);
+    EXPECT_TRUE(shows("darktable"));
+
+    chosen = {writeJpeg(dir.filePath("Müşteri listesi.jpg"))};
+    QTest::mouseClick(button(view, "Uygulama seç…"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].title, Actions::userAppRefused());
+    EXPECT_EQ(dialogs[0].text, "\"Müşteri listesi.jpg\" bir program değil. Bir program ya da bir uygulama "
+                               "başlatıcısı (.desktop dosyası) seçin.");
+    EXPECT_EQ(view->workingCopy().userAppPath, launcher);
+    EXPECT_TRUE(shows("darktable"));
+
+    QTest::mouseClick(button(view, "Save"), Qt::LeftButton);
+    EXPECT_EQ(stored()->userAppPath, launcher);
 }
 
 TEST_F(BasicSettingsViewTest, ExportWithoutSuffixImportsBack)

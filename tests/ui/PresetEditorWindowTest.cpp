@@ -12,6 +12,8 @@
 #include "ui/PresetTableModel.h"
 #include "ui/PriceTariffSheet.h"
 #include "ui/SampleRenderer.h"
+#include "ui/SliderRow.h"
+#include "ui/YMCDBox.h"
 #include "ui/T.h"
 
 #include <QAbstractItemModelTester>
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -161,6 +164,99 @@ TEST_F(PresetEditorWindowTest, OpensOnTheDefaultPresetAndEditsIt)
     QLabel* message = label(window, QStringLiteral("Kaydedildi."));
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->palette().color(QPalette::WindowText), T::go);
+}
+
+TEST_F(PresetEditorWindowTest, ARowClickEndsTheFieldEditAndShowsTheNewPreset)
+{
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    PresetEditorState& st = editor->state();
+    QTableView* table = editor->table();
+    auto clickRow = [&](int row) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(row, 2)).center());
+    };
+    // The operator's keys reach the focused widget, else the window.
+    auto type = [&](const QString& keys) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClicks(target ? target : window, keys);
+    };
+    const QList<NumberField*> fields = editor->form()->findChildren<NumberField*>();
+    auto texts = [&] {
+        QStringList out;
+        for (NumberField* f : fields)
+            out << f->text();
+        return out;
+    };
+    clickRow(2);
+    const QStringList shownForC = texts();
+    NumberField* width = nullptr;
+    for (NumberField* f : fields)
+        if (f->text() == QStringLiteral("127"))
+            width = f;
+    ASSERT_NE(width, nullptr);
+
+    for (const QString& typed : {QStringLiteral("160"), QStringLiteral("12a")}) {
+        SCOPED_TRACE(typed.toStdString());
+        clickRow(0);
+        ASSERT_EQ(st.draft()->id, 1);
+        QTest::mouseClick(width, Qt::LeftButton);
+        ASSERT_TRUE(width->hasFocus());
+        QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+        type(typed);
+        EXPECT_NE(st.draft()->width, 102); // the typed value is in preset 1's draft
+
+        clickRow(2);
+        ASSERT_EQ(st.draft()->id, 3);
+        EXPECT_FALSE(width->hasFocus());
+        EXPECT_FALSE(width->isUnusable());
+        EXPECT_EQ(texts(), shownForC);
+        EXPECT_TRUE(st.message().isEmpty());
+
+        // Further keys no longer reach the field, and saving stores the preset as shown.
+        type(QStringLiteral("5"));
+        EXPECT_EQ(st.draft()->width, 127);
+        EXPECT_EQ(width->text(), QStringLiteral("127"));
+        QTest::keySequence(window, QKeySequence::Save);
+        EXPECT_EQ(st.message(), PresetEditorState::savedMessage());
+        EXPECT_EQ(appState().presets().at(2).width, 127);
+        EXPECT_EQ(appState().presets().at(0).width, 102);
+    }
+}
+
+TEST_F(PresetEditorWindowTest, InitialCorrectionFieldsWriteThePresetsOwnSwitchAndStrength)
+{
+    PresetEditorState& st = editor->state();
+    st.select(3);
+    ASSERT_TRUE(st.draft()->autoCorrect);
+    const Adjustments initial = st.draft()->initial;
+    PresetForm* form = editor->form();
+
+    QCheckBox* automatic = nullptr;
+    for (QCheckBox* b : form->findChildren<QCheckBox*>())
+        if (b->text() == QStringLiteral("Güvenli otomatik renk / ışık"))
+            automatic = b;
+    ASSERT_NE(automatic, nullptr);
+    EXPECT_TRUE(automatic->isChecked());
+    QTest::mouseClick(automatic, Qt::LeftButton);
+    EXPECT_FALSE(st.draft()->autoCorrect);
+
+    SliderRow* strength = nullptr;
+    for (SliderRow* r : form->findChildren<SliderRow*>())
+        if (r->findChild<QLabel*>()->text() == QStringLiteral("Etki"))
+            strength = r;
+    ASSERT_NE(strength, nullptr);
+    strength->slider()->setValue(strength->slider()->minimum() + 6);
+    EXPECT_NEAR(st.draft()->autoStrength, 0.3, 1e-9);
+
+    QList<YMCDBox*> steps = form->findChildren<YMCDBox*>();
+    ASSERT_EQ(steps.size(), 4);
+    QTest::mouseClick(steps[0]->plusButton(), Qt::LeftButton);
+    EXPECT_EQ(st.draft()->initial.y, initial.y + 1);
+
+    // The photos' own switch and strength stay as they were.
+    EXPECT_EQ(st.draft()->initial.isAuto, initial.isAuto);
+    EXPECT_EQ(st.draft()->initial.autoStrength, initial.autoStrength);
 }
 
 TEST_F(PresetEditorWindowTest, DeleteAsksWithTheRealDialog)

@@ -256,6 +256,31 @@ TEST_F(WindowsTest, TheOperatorsProgramIsAskedForOnceAndStartedWithoutAShell)
     EXPECT_EQ(panels.size(), 2);
     EXPECT_EQ(started.size(), 2);
     EXPECT_EQ(appState().settings().userAppPath, dir.filePath(QStringLiteral("gitti")));
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].title, Actions::userAppRefused());
+    EXPECT_EQ(dialogs[0].text, "\"foto.jpg\" bir program değil. Bir program ya da bir uygulama başlatıcısı "
+                               "(.desktop dosyası) seçin.");
+}
+
+TEST_F(WindowsTest, AnApplicationLauncherIsStartedThroughItsCommand)
+{
+    const QString launcher = dir.filePath(QStringLiteral("uygulamalar/Fotoğraf Düzenle.desktop"));
+    QDir().mkpath(QFileInfo(launcher).path());
+    QFile f(launcher);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nType=Application\nName=Fotoğraf Düzenle\nExec=/bin/true --yeni-pencere %U\n");
+    f.close();
+    chosen = {launcher};
+    Actions::userApp(appState());
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_EQ(started, (QList<QStringList>{{"/bin/true", "--yeni-pencere"}}));
+    EXPECT_EQ(appState().settings().userAppPath, launcher);
+
+    // Stored: the next press starts it without asking.
+    Actions::userApp(appState());
+    EXPECT_EQ(panels.size(), 1);
+    EXPECT_EQ(started.size(), 2);
+    EXPECT_EQ(started.last(), (QStringList{"/bin/true", "--yeni-pencere"}));
 }
 
 } // namespace
