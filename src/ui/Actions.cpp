@@ -1,4 +1,5 @@
 #include "ui/Actions.h"
+#include "ui/Dialogs.h"
 
 #include "app/AppState.h"
 #include "app/OrderDraft.h"
@@ -42,63 +43,23 @@ const QString kCupsPrinters = QStringLiteral("http://localhost:631/printers/");
 
 QSettings userDefaults() { return QSettings(QStringLiteral("Kirimat"), QStringLiteral("Kirimat")); }
 
-QStringList chooseFiles(const QString& title, const QString& folder, const QString& filter, bool several)
-{
-    if (Actions::hooks().chooseFiles)
-        return Actions::hooks().chooseFiles(title, folder, filter, several);
-    QWidget* parent = QApplication::activeWindow();
-    if (several)
-        return QFileDialog::getOpenFileNames(parent, title, folder, filter);
-    const QString one = QFileDialog::getOpenFileName(parent, title, folder, filter);
-    return one.isEmpty() ? QStringList() : QStringList{one};
-}
-
 // The printer settings program, else the CUPS list of printers.
 void openPrinterSettings()
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("system-config-printer"));
-    if (!tool.isEmpty() && Actions::startProgram(tool))
+    if (!tool.isEmpty() && Dialogs::startProgram(tool))
         return;
-    Actions::openUrl(QUrl(kCupsPrinters));
+    Dialogs::openUrl(QUrl(kCupsPrinters));
 }
 
 } // namespace
 
 namespace Actions {
 
-Hooks& hooks()
-{
-    static Hooks h;
-    return h;
-}
-
 QHash<QString, OrderDraft*>& drafts()
 {
     static QHash<QString, OrderDraft*> map;
     return map;
-}
-
-bool openUrl(const QUrl& url)
-{
-    if (hooks().openUrl)
-        return hooks().openUrl(url);
-    return QDesktopServices::openUrl(url);
-}
-
-bool startProgram(const QString& program, const QStringList& arguments)
-{
-    if (hooks().startProgram)
-        return hooks().startProgram(program, arguments);
-    return QProcess::startDetached(program, arguments);
-}
-
-void guarded(const QString& title, const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        alert(title, errorText(e));
-    }
 }
 
 void newOrder(AppState& state)
@@ -107,7 +68,7 @@ void newOrder(AppState& state)
     try {
         order = state.makeDraft({});
     } catch (const std::exception& e) {
-        alert(QStringLiteral("Sipariş oluşturulamadı"), errorText(e));
+        Dialogs::alert(QStringLiteral("Sipariş oluşturulamadı"), errorText(e));
         return;
     }
     editor(state, order, false);
@@ -219,7 +180,7 @@ void openPrintQueue(AppState& state)
 {
     const QString queue = state.effectiveQueue();
     if (!queue.isEmpty()) {
-        openUrl(QUrl(kCupsPrinters + QString::fromLatin1(QUrl::toPercentEncoding(queue))));
+        Dialogs::openUrl(QUrl(kCupsPrinters + QString::fromLatin1(QUrl::toPercentEncoding(queue))));
         return;
     }
     openPrinterSettings();
@@ -228,15 +189,15 @@ void openPrintQueue(AppState& state)
 bool openMaintenanceTool()
 {
     if (SimPrinter::enabled()) {
-        alert(QStringLiteral("Simülasyon"),
+        Dialogs::alert(QStringLiteral("Simülasyon"),
               QStringLiteral("Gerçek D700 kurulu bilgisayarda burada Epson SL Printer Maintenance Tool açılır (")
                   + CUPS::maintenanceTool + QStringLiteral(")."));
         return false;
     }
     if (ICC::kind.load().isEpsonSL()) {
         if (QFileInfo::exists(CUPS::maintenanceTool))
-            return openUrl(QUrl::fromLocalFile(CUPS::maintenanceTool));
-        alert(QStringLiteral("Epson aracı bulunamadı"),
+            return Dialogs::openUrl(QUrl::fromLocalFile(CUPS::maintenanceTool));
+        Dialogs::alert(QStringLiteral("Epson aracı bulunamadı"),
               QStringLiteral("Epson SL-D700 Linux sürücüsünü ve SL Printer Maintenance Tool'u kurun."));
         return false;
     }
@@ -249,12 +210,12 @@ void userApp(AppState& state)
     // A stored choice that can no longer be started is asked for again.
     try {
         const UserProgram stored = UserProgram::of(state.settings().userAppPath);
-        startProgram(stored.program, stored.arguments);
+        Dialogs::startProgram(stored.program, stored.arguments);
         return;
     } catch (const std::exception&) {
     }
     const QStringList chosen =
-        chooseFiles(QStringLiteral("User App. düğmesiyle açılacak uygulamayı seçin (ör. Photoshop)"),
+        Dialogs::openFiles(QStringLiteral("User App. düğmesiyle açılacak uygulamayı seçin (ör. Photoshop)"),
                     QStringLiteral("/usr/bin"), QString(), false);
     if (chosen.isEmpty())
         return;
@@ -263,29 +224,17 @@ void userApp(AppState& state)
     try {
         program = UserProgram::of(path);
     } catch (const std::exception& e) {
-        alert(userAppRefused(), errorText(e));
+        Dialogs::alert(userAppRefused(), errorText(e));
         return;
     }
     AppSettings s = state.settings();
     s.userAppPath = QFileInfo(path).absoluteFilePath();
     state.setSettings(s);
-    guarded(QStringLiteral("Ayarlar kaydedilemedi"), [&] { state.saveSettings(); });
-    startProgram(program.program, program.arguments);
+    Dialogs::guarded(QStringLiteral("Ayarlar kaydedilemedi"), [&] { state.saveSettings(); });
+    Dialogs::startProgram(program.program, program.arguments);
 }
 
 QString userAppRefused() { return QStringLiteral("Bu dosya kullanılamaz"); }
-
-QStringList openFiles(const QString& title, const QString& folder, const QString& filter, bool several)
-{
-    return chooseFiles(title, folder, filter, several);
-}
-
-QString saveFile(const QString& title, const QString& proposed)
-{
-    if (hooks().chooseSaveFile)
-        return hooks().chooseSaveFile(title, proposed);
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, proposed);
-}
 
 QString imageFilter()
 {
@@ -303,59 +252,12 @@ QString photoPanelStart()
 
 QStringList photoPanel(const QString& title)
 {
-    const QStringList chosen = chooseFiles(title, photoPanelStart(), imageFilter(), true);
+    const QStringList chosen = Dialogs::openFiles(title, photoPanelStart(), imageFilter(), true);
     if (chosen.isEmpty())
         return {};
     QSettings defaults = userDefaults();
     defaults.setValue(kLastPhotoFolder, QFileInfo(chosen.first()).absolutePath());
     return chosen;
-}
-
-void alert(const QString& title, const QString& text)
-{
-    if (hooks().alert) {
-        hooks().alert(title, text);
-        return;
-    }
-    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, QApplication::activeWindow());
-    box.setInformativeText(text);
-    QPushButton* ok = box.addButton(QStringLiteral("Tamam"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.exec();
-}
-
-bool confirm(const QString& title, const QString& text, const QString& ok)
-{
-    if (hooks().confirm)
-        return hooks().confirm(title, text, ok);
-    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, QApplication::activeWindow());
-    box.setInformativeText(text);
-    QPushButton* yes = box.addButton(ok, QMessageBox::AcceptRole);
-    QPushButton* no = box.addButton(QStringLiteral("Vazgeç"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
-}
-
-UnsavedAnswer askUnsaved(const QString& title, QWidget* window)
-{
-    if (hooks().unsaved)
-        return hooks().unsaved(title);
-    QMessageBox box(QMessageBox::Warning, title, QStringLiteral("Kaydedilmemiş değişiklikler var."),
-                    QMessageBox::NoButton, window ? window : QApplication::activeWindow());
-    QPushButton* save = box.addButton(QStringLiteral("Kaydet"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("Kaydetmeden kapat"), QMessageBox::DestructiveRole);
-    QPushButton* keep = box.addButton(QStringLiteral("Vazgeç"), QMessageBox::RejectRole);
-    box.setDefaultButton(save);
-    box.setEscapeButton(keep);
-    box.exec();
-    if (box.clickedButton() == save)
-        return UnsavedAnswer::save;
-    if (box.clickedButton() == discard)
-        return UnsavedAnswer::discard;
-    return UnsavedAnswer::keep;
 }
 
 } // namespace Actions

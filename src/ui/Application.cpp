@@ -7,6 +7,7 @@
 #include "model/AppError.h"
 #include "store/Storage.h"
 #include "ui/Actions.h"
+#include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuActions.h"
 #include "ui/MenuBar.h"
@@ -54,13 +55,13 @@ Application::Application(Options options, QObject* parent) : QObject(parent), m_
     m_render = m_options.services.render;
     if (m_options.services.documentsHome.isEmpty())
         m_options.services.documentsHome = m_home;
-    m_options.services.alert = [](const QString& title, const QString& text) { Actions::alert(title, text); };
+    m_options.services.alert = [](const QString& title, const QString& text) { Dialogs::alert(title, text); };
     m_options.services.confirm = [](const QString& title, const QString& text, const QString& ok) {
-        return Actions::confirm(title, text, ok);
+        return Dialogs::confirm(title, text, ok);
     };
     // No desktop call selects a file in its folder everywhere: open the folder.
     m_options.services.reveal = [](const QString& path) {
-        Actions::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+        Dialogs::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     };
     qApp->installEventFilter(this);
 }
@@ -83,7 +84,7 @@ Application::~Application()
 
 std::optional<int> Application::fail(const QString& text)
 {
-    Actions::alert(QStringLiteral("Arşiv açılamadı"), text);
+    Dialogs::alert(QStringLiteral("Arşiv açılamadı"), text);
     return 1;
 }
 
@@ -149,7 +150,7 @@ std::optional<int> Application::handOver(qint64 holder)
         files.append(QFileInfo(f).absoluteFilePath());
     if (InstanceClient::send(InstanceServer::socketName(m_root), files, m_options.forwardTimeoutMs))
         return 0;
-    Actions::alert(QStringLiteral("Kirimat zaten çalışıyor"),
+    Dialogs::alert(QStringLiteral("Kirimat zaten çalışıyor"),
                    QStringLiteral("Bu arşivi kullanan Kirimat (süreç %1) yanıt vermiyor.").arg(holder));
     return 1;
 }
@@ -184,7 +185,7 @@ void Application::makeDraftOf(const QStringList& files)
 {
     // The photos are hashed and copied in the background; the editor opens
     // with the draft once they are in the store.
-    const auto failed = [](const QString& error) { Actions::alert(QStringLiteral("Sipariş oluşturulamadı"), error); };
+    const auto failed = [](const QString& error) { Dialogs::alert(QStringLiteral("Sipariş oluşturulamadı"), error); };
     try {
         m_state->makeDraftInBackground(
             files, std::nullopt, this, [this](const Order& order) { Actions::editor(*m_state, order, false); },
@@ -212,7 +213,7 @@ bool Application::mayQuit()
                                        [](const Order& o) { return o.state == OrderState::rendering; });
     if (!rendering)
         return true;
-    return Actions::confirm(QStringLiteral("Bir baskı hazırlanıyor"),
+    return Dialogs::confirm(QStringLiteral("Bir baskı hazırlanıyor"),
                             QStringLiteral("Çıkarsanız bu sipariş gönderilmez ve tekrar açıldığında sırada bekler."),
                             QStringLiteral("Çık"));
 }

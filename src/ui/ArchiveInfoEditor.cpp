@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "model/AppError.h"
 #include "store/Storage.h"
-#include "ui/Actions.h"
+#include "ui/Dialogs.h"
 #include "ui/ClassicButtonStyle.h"
 #include "ui/FieldLabel.h"
 #include "ui/T.h"
@@ -105,7 +105,7 @@ bool ArchiveInfoEditor::save()
 {
     try {
         if (!m_state.storage().db().order(m_order.id)) {
-            Actions::alert(kSaveFailed, QStringLiteral("Sipariş arşivde bulunamadı."));
+            Dialogs::alert(kSaveFailed, QStringLiteral("Sipariş arşivde bulunamadı."));
             return false;
         }
         // With pricing off the mark is not on the sheet: the stored one stays.
@@ -113,7 +113,7 @@ bool ArchiveInfoEditor::save()
         m_state.updateInfo(m_order.id, m_customer->text(), m_company->text(), m_phone->text(), m_comment->text(),
                            paid);
     } catch (const std::exception& e) {
-        Actions::alert(kSaveFailed, saveFailure(e));
+        Dialogs::alert(kSaveFailed, saveFailure(e));
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "model/AppError.h"
 #include "store/Storage.h"
 #include "ui/Actions.h"
+#include "ui/Dialogs.h"
 #include "ui/ArchiveInfoEditor.h"
 #include "ui/ArchiveListModel.h"
 #include "ui/ArchivePreview.h"
@@ -215,7 +216,7 @@ void ArchiveView::reprint()
         return;
     const QStringList missing = ArchiveTexts::missingPhotos(*o, m_state.storage());
     if (!missing.isEmpty()) {
-        Actions::alert(kReprintFailed, QStringLiteral("Arşivde eksik fotoğraf: ") + missing.join(QStringLiteral(", ")));
+        Dialogs::alert(kReprintFailed, QStringLiteral("Arşivde eksik fotoğraf: ") + missing.join(QStringLiteral(", ")));
         return;
     }
     Order draft;
@@ -223,7 +224,7 @@ void ArchiveView::reprint()
         draft = m_state.reprint(*o);
         m_state.saveDraft(draft);
     } catch (const std::exception& e) {
-        Actions::alert(kReprintFailed, errorText(e));
+        Dialogs::alert(kReprintFailed, errorText(e));
         return;
     }
     Actions::editor(m_state, draft, true);

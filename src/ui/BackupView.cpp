@@ -4,7 +4,7 @@
 #include "app/BackupTexts.h"
 #include "store/Backup.h"
 #include "store/Storage.h"
-#include "ui/Actions.h"
+#include "ui/Dialogs.h"
 #include "ui/BackupChooser.h"
 #include "ui/ClassicButtonStyle.h"
 #include "ui/FolderActions.h"
@@ -89,7 +89,7 @@ BackupView::BackupView(AppState& state, QWidget* parent) : QWidget(parent), m_s(
         AppSettings s = m_s.settings();
         change(s);
         m_s.setSettings(s);
-        Actions::guarded(QStringLiteral("Kaydedilemedi"), [this] { m_s.saveSettings(); });
+        Dialogs::guarded(QStringLiteral("Kaydedilemedi"), [this] { m_s.saveSettings(); });
     };
     connect(m_auto, &QCheckBox::clicked, this,
             [saveWith](bool on) { saveWith([on](AppSettings& s) { s.autoBackup = on; }); });
@@ -166,7 +166,7 @@ void BackupView::restoreEnded(const QString& line, const QString& error)
         m_busy->deleteLater();
     }
     if (line.isEmpty()) {
-        Actions::alert(QStringLiteral("Geri yükleme tamamlanamadı"), error);
+        Dialogs::alert(QStringLiteral("Geri yükleme tamamlanamadı"), error);
         return;
     }
     m_restoreMsg->setText(line);

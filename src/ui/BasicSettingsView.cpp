@@ -7,6 +7,7 @@
 #include "model/AppError.h"
 #include "store/Storage.h"
 #include "ui/Actions.h"
+#include "ui/Dialogs.h"
 #include "ui/ClassicButtonStyle.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FieldLabel.h"
@@ -382,8 +383,8 @@ void BasicSettingsView::showPrinterLine()
 void BasicSettingsView::chooseUserApp()
 {
     QStringList chosen;
-    if (Actions::hooks().chooseFiles) {
-        chosen = Actions::hooks().chooseFiles(QString(), QStringLiteral("/usr/bin"), QString(), false);
+    if (Dialogs::hooks().chooseFiles) {
+        chosen = Dialogs::hooks().chooseFiles(QString(), QStringLiteral("/usr/bin"), QString(), false);
     } else {
         QFileDialog dialog(window(), QString(), QStringLiteral("/usr/bin"));
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -396,7 +397,7 @@ void BasicSettingsView::chooseUserApp()
     try {
         UserProgram::of(chosen.first());
     } catch (const std::exception& e) {
-        Actions::alert(Actions::userAppRefused(), errorText(e));
+        Dialogs::alert(Actions::userAppRefused(), errorText(e));
         return;
     }
     edit(&AppSettings::userAppPath, F::userAppPath, QFileInfo(chosen.first()).absoluteFilePath());
@@ -410,7 +411,7 @@ void BasicSettingsView::save()
         m_s.saveSettings();
     } catch (const std::exception& e) {
         // The values stay in memory; the next successful save writes them.
-        Actions::alert(QStringLiteral("Kaydedilemedi"), errorText(e));
+        Dialogs::alert(QStringLiteral("Kaydedilemedi"), errorText(e));
         return;
     }
     m_s.refreshPrinter(true);
@@ -430,7 +431,7 @@ void BasicSettingsView::exportAll()
     try {
         m_s.exportSettings(*path);
     } catch (const std::exception& e) {
-        Actions::alert(QStringLiteral("Kaydedilemedi"), errorText(e));
+        Dialogs::alert(QStringLiteral("Kaydedilemedi"), errorText(e));
         return;
     }
     setMessage(QStringLiteral("Genel ayarlar, renk ayarları ve kâğıt presetleri dışa aktarıldı."));
@@ -448,7 +449,7 @@ void BasicSettingsView::importAll()
     try {
         added = m_s.importSettings(*path);
     } catch (const std::exception& e) {
-        Actions::alert(QStringLiteral("İçe aktarılamadı"), errorText(e));
+        Dialogs::alert(QStringLiteral("İçe aktarılamadı"), errorText(e));
         return;
     }
     load(m_s.settings());

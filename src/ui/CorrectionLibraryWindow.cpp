@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "ui/Actions.h"
+#include "ui/Dialogs.h"
 #include "ui/Box.h"
 #include "ui/ClassicButtonStyle.h"
 #include "ui/CorrectionForm.h"
@@ -38,7 +39,7 @@ QLabel* text(const QString& s, double size = 12)
 QString chooseSample()
 {
     const QStringList files =
-        Actions::openFiles(QStringLiteral("Select Sample Image"), Actions::photoPanelStart(), Actions::imageFilter(), false);
+        Dialogs::openFiles(QStringLiteral("Select Sample Image"), Actions::photoPanelStart(), Actions::imageFilter(), false);
     return files.isEmpty() ? QString() : files.first();
 }
 

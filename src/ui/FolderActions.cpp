@@ -1,6 +1,6 @@
 #include "ui/FolderActions.h"
 
-#include "ui/Actions.h"
+#include "ui/Dialogs.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -17,7 +17,7 @@ std::optional<QString> pickFolder(QWidget* parent)
 void openFolder(const QString& path)
 {
     QDir().mkpath(path);
-    Actions::openUrl(QUrl::fromLocalFile(path));
+    Dialogs::openUrl(QUrl::fromLocalFile(path));
 }
 
 std::optional<QString> runFileDialog(QFileDialog& dialog)

@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/AppVersion.h"
-#include "ui/Actions.h"
+#include "ui/Dialogs.h"
 #include "ui/InkBar.h"
 #include "ui/ReadField.h"
 #include "ui/T.h"
@@ -186,7 +186,7 @@ void MainStatusBar::choose(int index)
     else
         s.rollWidth = m_picker->itemData(index).toDouble();
     m_state.setSettings(s);
-    Actions::guarded(QStringLiteral("Ayarlar kaydedilemedi"), [this] { m_state.saveSettings(); });
+    Dialogs::guarded(QStringLiteral("Ayarlar kaydedilemedi"), [this] { m_state.saveSettings(); });
 }
 
 void MainStatusBar::refreshTotals()

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "ui/Actions.h"
+#include "ui/Dialogs.h"
 #include "ui/PopMenu.h"
 #include "ui/RoundButton.h"
 #include "ui/T.h"
@@ -78,7 +79,7 @@ MainToolbar::MainToolbar(AppState& state, QWidget* parent) : QWidget(parent), m_
             {QStringLiteral("Bakım Merkezi"), [&s] { Actions::maintenance(s); }},
             {QStringLiteral("Yazıcı ekle / seç"), [&s] { Actions::papers(s); }},
             {QStringLiteral("CUPS Print Queue"), [&s] { Actions::openPrintQueue(s); }},
-            {QStringLiteral("Refresh Status"), [&s] { Actions::guarded(kFailed, [&s] { s.refreshPrinter(true); }); }},
+            {QStringLiteral("Refresh Status"), [&s] { Dialogs::guarded(kFailed, [&s] { s.refreshPrinter(true); }); }},
         });
     });
     connect(settings, &ToolTile::clicked, this, [this, settings, &s] {
@@ -95,14 +96,14 @@ MainToolbar::MainToolbar(AppState& state, QWidget* parent) : QWidget(parent), m_
         popMenu(help, {
             {QStringLiteral("Kullanım Kılavuzu"), [&s] { Actions::help(s); }},
             {QStringLiteral("Güncellemeleri denetle"),
-             [&s] { Actions::guarded(kFailed, [&s] { s.checkUpdates(true); }); }},
+             [&s] { Dialogs::guarded(kFailed, [&s] { s.checkUpdates(true); }); }},
             {QStringLiteral("Hakkında"), [&s] { Actions::about(s); }},
         });
     });
 
     m_startStop = new RoundButton(QStringLiteral("START"), T::navy, 86, this);
     connect(m_startStop, &RoundButton::clicked, this, [&s] {
-        Actions::guarded(kFailed, [&s] {
+        Dialogs::guarded(kFailed, [&s] {
             if (s.running())
                 s.stop();
             else

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "ui/Actions.h"
+#include "ui/Dialogs.h"
 #include "ui/AlertBar.h"
 #include "ui/JobControls.h"
 #include "ui/MainNotices.h"
@@ -122,7 +123,7 @@ void MainView::refreshUpdate()
             [&s] {
                 // A click that lands while an install already runs starts nothing.
                 if (!s.installing())
-                    Actions::guarded(QStringLiteral("İşlem yapılamadı"), [&s] { s.installUpdate(); });
+                    Dialogs::guarded(QStringLiteral("İşlem yapılamadı"), [&s] { s.installUpdate(); });
             },
             QStringLiteral("Şimdi güncelle →"));
     } else {
@@ -197,5 +198,5 @@ void MainView::takeFiles(const QStringList& files)
     AppState& s = m_state;
     s.makeDraftOfImages(
         files, this, [&s](const Order& draft) { Actions::editor(s, draft, false); },
-        [](const QString& error) { Actions::alert(QStringLiteral("Sipariş oluşturulamadı"), error); });
+        [](const QString& error) { Dialogs::alert(QStringLiteral("Sipariş oluşturulamadı"), error); });
 }

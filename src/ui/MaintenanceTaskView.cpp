@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "model/AppError.h"
 #include "ui/Actions.h"
+#include "ui/Dialogs.h"
 #include "ui/AlertBar.h"
 #include "ui/Box.h"
 #include "ui/ClassicButtonStyle.h"
@@ -205,7 +206,7 @@ void MaintenanceTaskView::send(const QString& command, const QString& title)
 {
     // The printer the operator is shown now is the one the question is about.
     const QString queue = m_state.printer().queue;
-    if (!Actions::confirm(MT::question(title), MT::questionText(), QStringLiteral("Başlat")))
+    if (!Dialogs::confirm(MT::question(title), MT::questionText(), QStringLiteral("Başlat")))
         return;
     // Set first: a refusal is signalled before sendMaintenance returns.
     m_pending = title;

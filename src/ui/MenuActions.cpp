@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/SimPrinter.h"
 #include "ui/Actions.h"
+#include "ui/Dialogs.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -66,7 +67,7 @@ QAction* MenuActions::item(Menu& menu, const QString& title, const QKeySequence&
     // Bound once for the program: it fires while any window showing one of
     // the bars is in front.
     action->setShortcutContext(Qt::ApplicationShortcut);
-    connect(action, &QAction::triggered, this, [fn = std::move(fn)] { Actions::guarded(kFailed, fn); });
+    connect(action, &QAction::triggered, this, [fn = std::move(fn)] { Dialogs::guarded(kFailed, fn); });
     return action;
 }
 
@@ -164,7 +165,7 @@ void MenuActions::addSimulatorMenu()
             const bool value = !sim.get(name);
             sim.set(name, value);
             a->setChecked(value);
-            Actions::guarded(kFailed, [this] { m_state.refreshPrinter(true); });
+            Dialogs::guarded(kFailed, [this] { m_state.refreshPrinter(true); });
         });
     }
     menu.items.append(nullptr);
@@ -184,7 +185,7 @@ void MenuActions::addSimulatorMenu()
             SimPrinter::shared().setModel(code);
             for (QAction* other : group->actions())
                 other->setChecked(other->data().toString() == code);
-            Actions::guarded(kFailed, [this] { m_state.refreshPrinter(true); });
+            Dialogs::guarded(kFailed, [this] { m_state.refreshPrinter(true); });
         });
     }
     menu.items.append(nullptr);
@@ -192,7 +193,7 @@ void MenuActions::addSimulatorMenu()
     connect(folder, &QAction::triggered, this, [] {
         const QString path = SimPrinter::shared().outFolder();
         QDir().mkpath(path);
-        Actions::openUrl(QUrl::fromLocalFile(path));
+        Dialogs::openUrl(QUrl::fromLocalFile(path));
     });
     m_menus.append(menu);
 }

@@ -1,7 +1,7 @@
 #include "ui/OrderCommands.h"
 
 #include "app/AppState.h"
-#include "ui/Actions.h"
+#include "ui/Dialogs.h"
 
 namespace OrderCommands {
 
@@ -17,7 +17,7 @@ QString cancelText(const Order& order, bool withNote)
 
 void cancel(AppState& state, const QString& id, const QString& text)
 {
-    if (!Actions::confirm(QStringLiteral("Sipariş iptal edilsin mi?"), text, QStringLiteral("İptal et")))
+    if (!Dialogs::confirm(QStringLiteral("Sipariş iptal edilsin mi?"), text, QStringLiteral("İptal et")))
         return;
     // The question may have stood open while the job finished.
     bool active = false;
@@ -25,32 +25,32 @@ void cancel(AppState& state, const QString& id, const QString& text)
         if (o.id == id)
             active = o.state.isActive();
     if (active)
-        Actions::guarded(alertTitle(), [&] { state.cancel(id); });
+        Dialogs::guarded(alertTitle(), [&] { state.cancel(id); });
 }
 
 void confirm(AppState& state, const Order& order)
 {
-    Actions::guarded(alertTitle(), [&] { state.confirm(order); });
+    Dialogs::guarded(alertTitle(), [&] { state.confirm(order); });
 }
 
 void moveToFront(AppState& state, const QString& id)
 {
-    Actions::guarded(alertTitle(), [&] { state.moveToFront(id); });
+    Dialogs::guarded(alertTitle(), [&] { state.moveToFront(id); });
 }
 
 void retry(AppState& state, const QString& id)
 {
-    Actions::guarded(alertTitle(), [&] { state.retry(id); });
+    Dialogs::guarded(alertTitle(), [&] { state.retry(id); });
 }
 
 void togglePause(AppState& state, const QString& id)
 {
-    Actions::guarded(alertTitle(), [&] { state.togglePause(id); });
+    Dialogs::guarded(alertTitle(), [&] { state.togglePause(id); });
 }
 
 void markCompleted(AppState& state, const QString& id)
 {
-    Actions::guarded(alertTitle(),
+    Dialogs::guarded(alertTitle(),
                      [&] { state.markCompleted(id, QStringLiteral("Elle tamamlandı olarak işaretlendi.")); });
 }
 

@@ -10,6 +10,7 @@
 #include "store/ArchiveDB.h"
 #include "store/Storage.h"
 #include "ui/Actions.h"
+#include "ui/Dialogs.h"
 #include "ui/CorrInfo.h"
 #include "ui/EditorBottomBar.h"
 #include "ui/OrderSettingsPage.h"
@@ -288,7 +289,7 @@ void OrderEditorView::confirm()
     try {
         m_state.confirm(m_draft.order());
     } catch (const std::exception& e) {
-        Actions::alert(kOrder, errorText(e));
+        Dialogs::alert(kOrder, errorText(e));
         return;
     }
     leave();
@@ -299,7 +300,7 @@ bool OrderEditorView::store()
     try {
         m_state.saveDraft(m_draft.order());
     } catch (const std::exception& e) {
-        Actions::alert(kOrder, errorText(e));
+        Dialogs::alert(kOrder, errorText(e));
         return false;
     }
     return true;
@@ -324,13 +325,13 @@ bool OrderEditorView::mayClose()
     // As the program ends the window goes without a question.
     if (m_leaving || Windows::closingAll() || !unsaved())
         return true;
-    switch (Actions::askUnsaved(kOrder, window())) {
-    case Actions::UnsavedAnswer::discard:
+    switch (Dialogs::askUnsaved(kOrder, window())) {
+    case Dialogs::UnsavedAnswer::discard:
         m_leaving = true;
         return true;
-    case Actions::UnsavedAnswer::keep:
+    case Dialogs::UnsavedAnswer::keep:
         return false;
-    case Actions::UnsavedAnswer::save:
+    case Dialogs::UnsavedAnswer::save:
         // Photos still coming: the window closes once they are in and stored.
         if (deferred(After::save) || !store())
             return false;
@@ -347,7 +348,7 @@ bool OrderEditorView::eventFilter(QObject* watched, QEvent* event)
         try {
             close = mayClose();
         } catch (const std::exception& e) {
-            Actions::alert(kOrder, errorText(e));
+            Dialogs::alert(kOrder, errorText(e));
         }
         if (!close) {
             event->ignore();
@@ -401,7 +402,7 @@ void OrderEditorView::importOrdered(const QStringList& ordered, bool nameCustome
             } catch (const std::exception& e) {
                 // What waited for these photos is not done with some missing.
                 m_after = After::nothing;
-                Actions::alert(kAddFailed, errorText(e));
+                Dialogs::alert(kAddFailed, errorText(e));
             }
             if (self)
                 addFinished();

@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "app/CustomPaper.h"
 #include "model/TextHelpers.h"
-#include "ui/Actions.h"
+#include "ui/Dialogs.h"
 #include "ui/Box.h"
 #include "ui/ClassicButtonStyle.h"
 #include "ui/NumberField.h"
@@ -176,8 +176,8 @@ PapersView::PapersView(AppState& state, QWidget* parent) : QWidget(parent), m_s(
     layout->addWidget(printerBox);
     connect(addPrinter, &QPushButton::clicked, this, [] {
         const QString tool = QStandardPaths::findExecutable(QStringLiteral("system-config-printer"));
-        if (tool.isEmpty() || !Actions::startProgram(tool))
-            Actions::openUrl(QUrl(QStringLiteral("http://localhost:631/admin")));
+        if (tool.isEmpty() || !Dialogs::startProgram(tool))
+            Dialogs::openUrl(QUrl(QStringLiteral("http://localhost:631/admin")));
     });
     connect(reload, &QPushButton::clicked, this, [this] { m_s.refreshPrinter(true); });
 
@@ -282,7 +282,7 @@ void PapersView::select(const QString& queue)
     AppSettings s = m_s.settings();
     s.printerQueue = queue;
     m_s.setSettings(s);
-    Actions::guarded(QStringLiteral("Kaydedilemedi"), [this] { m_s.saveSettings(); });
+    Dialogs::guarded(QStringLiteral("Kaydedilemedi"), [this] { m_s.saveSettings(); });
     m_s.refreshPrinter(true);
 }
 
@@ -293,7 +293,7 @@ void PapersView::add()
     AppSettings s = m_s.settings();
     s.customPapers = CustomPaper::added(s.customPapers, CustomPaper::make(m_name, m_w, m_h, m_borderless));
     m_s.setSettings(s);
-    Actions::guarded(QStringLiteral("Kaydedilemedi"), [this] { m_s.saveSettings(); });
+    Dialogs::guarded(QStringLiteral("Kaydedilemedi"), [this] { m_s.saveSettings(); });
     m_name.clear();
     m_nameField->clear();
 }
@@ -353,7 +353,7 @@ void PapersView::rebuildPapers()
                                             s.customPapers.removeIf(
                                                 [&](const PaperSize& x) { return x.name == name; });
                                             m_s.setSettings(s);
-                                            Actions::guarded(QStringLiteral("Kaydedilemedi"),
+                                            Dialogs::guarded(QStringLiteral("Kaydedilemedi"),
                                                              [this] { m_s.saveSettings(); });
                                         },
                                         texts));

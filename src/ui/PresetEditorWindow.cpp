@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "model/Media.h"
 #include "ui/Actions.h"
+#include "ui/Dialogs.h"
 #include "ui/Box.h"
 #include "ui/ClassicButtonStyle.h"
 #include "ui/PresetEditorState.h"
@@ -60,19 +61,19 @@ PresetEditorState::Dialogs dialogs()
 {
     PresetEditorState::Dialogs d;
     d.confirm = [](const QString& title, const QString& text, const QString& ok) {
-        return Actions::confirm(title, text, ok);
+        return Dialogs::confirm(title, text, ok);
     };
     d.exportFile = [](const QString& proposed) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        return Actions::saveFile(QStringLiteral("Dışa aktar"), folder + QLatin1Char('/') + proposed);
+        return Dialogs::saveFile(QStringLiteral("Dışa aktar"), folder + QLatin1Char('/') + proposed);
     };
     d.importFile = [] {
-        const QStringList files = Actions::openFiles(QStringLiteral("İçe aktar"), QString(),
+        const QStringList files = Dialogs::openFiles(QStringLiteral("İçe aktar"), QString(),
                                                      QStringLiteral("JSON (*.json)"), false);
         return files.isEmpty() ? QString() : files.first();
     };
     d.sampleFile = [] {
-        const QStringList files = Actions::openFiles(QStringLiteral("Fotoğraf seç"), Actions::photoPanelStart(),
+        const QStringList files = Dialogs::openFiles(QStringLiteral("Fotoğraf seç"), Actions::photoPanelStart(),
                                                      Actions::imageFilter(), false);
         return files.isEmpty() ? QString() : files.first();
     };

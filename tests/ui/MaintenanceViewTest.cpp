@@ -210,7 +210,7 @@ TEST_F(MaintenanceViewTest, NothingIsSentWhenThePrinterChangedDuringTheQuestion)
         MaintenanceTaskView* p = page(view, "nozzle");
         ASSERT_TRUE(p->commandButton()->isEnabled());
         answer = true;
-        Actions::hooks().confirm = [&](const QString&, const QString&, const QString&) {
+        Dialogs::hooks().confirm = [&](const QString&, const QString&, const QString&) {
             c.change();
             return true;
         };

@@ -135,7 +135,7 @@ protected:
     // click, and notes the question's text and buttons.
     void answerUnsaved(const QString& answer)
     {
-        Actions::hooks().unsaved = nullptr;
+        Dialogs::hooks().unsaved = nullptr;
         asked.clear();
         whenModal([this, answer](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
@@ -580,9 +580,9 @@ TEST_F(OrderEditorViewTest, TheVerifyButtonWaitsForThePhotosAndAFailedAddCancels
 TEST_F(OrderEditorViewTest, ClosingWithChangesNotStoredAsks)
 {
     int questions = 0;
-    Actions::hooks().unsaved = [&](const QString&) {
+    Dialogs::hooks().unsaved = [&](const QString&) {
         ++questions;
-        return Actions::UnsavedAnswer::keep;
+        return Dialogs::UnsavedAnswer::keep;
     };
     // Nothing changed: closes at once, for a new order and a stored one.
     for (const Order& o : {newOrder(), storedOrderOfOne()}) {

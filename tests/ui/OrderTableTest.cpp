@@ -143,7 +143,7 @@ TEST_F(OrderTableTest, AJobThatCompletedDuringTheQuestionStaysCompleted)
     put(o);
     makeView();
     QMenu* menu = rightClick(*view->table(), 0);
-    Actions::hooks().confirm = [&](const QString&, const QString&, const QString&) {
+    Dialogs::hooks().confirm = [&](const QString&, const QString&, const QString&) {
         Order done = live(o.id);
         done.state = OrderState::completed;
         done.completedAt = clock->now();

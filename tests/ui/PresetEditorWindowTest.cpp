@@ -261,7 +261,7 @@ TEST_F(PresetEditorWindowTest, InitialCorrectionFieldsWriteThePresetsOwnSwitchAn
 
 TEST_F(PresetEditorWindowTest, DeleteAsksWithTheRealDialog)
 {
-    Actions::hooks().confirm = nullptr;
+    Dialogs::hooks().confirm = nullptr;
     PresetEditorState& st = editor->state();
     st.select(2);
     QString asked;

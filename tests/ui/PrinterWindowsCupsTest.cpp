@@ -160,7 +160,7 @@ TEST_F(PrinterWindowsCupsTest, NothingIsSentWhenCupsStopsDuringTheQuestion)
     MaintenanceView* view = centre();
     MaintenanceTaskView* p = page(view, "clean");
     ASSERT_TRUE(p->commandButton()->isEnabled());
-    Actions::hooks().confirm = [](const QString&, const QString&, const QString&) {
+    Dialogs::hooks().confirm = [](const QString&, const QString&, const QString&) {
         EXPECT_TRUE(CupsHarness::ctl({"cupsd-stop"}));
         return true;
     };

@@ -7,6 +7,7 @@
 #include "app/AppStateFixture.h"
 #include "app/OrderDraft.h"
 #include "ui/Actions.h"
+#include "ui/Dialogs.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
 #include "ui/Windows.h"
@@ -36,24 +37,24 @@ protected:
         }();
         Q_UNUSED(prepared);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("ayarlar")));
-        Actions::hooks() = Actions::Hooks{};
-        Actions::hooks().alert = [this](const QString& title, const QString& text) {
+        Dialogs::hooks() = Dialogs::Hooks{};
+        Dialogs::hooks().alert = [this](const QString& title, const QString& text) {
             dialogs.append(Dialog{title, text, {}});
         };
-        Actions::hooks().confirm = [this](const QString& title, const QString& text, const QString& ok) {
+        Dialogs::hooks().confirm = [this](const QString& title, const QString& text, const QString& ok) {
             dialogs.append(Dialog{title, text, ok});
             return answer;
         };
         discardUnsavedOnClose();
-        Actions::hooks().openUrl = [this](const QUrl& url) {
+        Dialogs::hooks().openUrl = [this](const QUrl& url) {
             opened.append(url.toString());
             return true;
         };
-        Actions::hooks().startProgram = [this](const QString& program, const QStringList& args) {
+        Dialogs::hooks().startProgram = [this](const QString& program, const QStringList& args) {
             started.append(QStringList{program} + args);
             return true;
         };
-        Actions::hooks().chooseFiles = [this](const QString& title, const QString& folder, const QString&, bool) {
+        Dialogs::hooks().chooseFiles = [this](const QString& title, const QString& folder, const QString&, bool) {
             panels.append(QStringList{title, folder});
             return chosen;
         };
@@ -71,7 +72,7 @@ protected:
             settle(*app->state());
         app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Actions::hooks() = Actions::Hooks{};
+        Dialogs::hooks() = Dialogs::Hooks{};
         AppStateFixture::TearDown();
     }
 
@@ -79,7 +80,7 @@ protected:
     // dialog; a test of the question clears this hook.
     static void discardUnsavedOnClose()
     {
-        Actions::hooks().unsaved = [](const QString&) { return Actions::UnsavedAnswer::discard; };
+        Dialogs::hooks().unsaved = [](const QString&) { return Dialogs::UnsavedAnswer::discard; };
     }
 
     static void setDefault(const QString& key, const QVariant& value)

@@ -317,8 +317,8 @@ protected:
     {
         UiFixture::SetUp();
         // The real dialogs this time.
-        Actions::hooks().alert = nullptr;
-        Actions::hooks().confirm = nullptr;
+        Dialogs::hooks().alert = nullptr;
+        Dialogs::hooks().confirm = nullptr;
     }
 };
 
@@ -326,7 +326,7 @@ TEST_F(DialogTest, AlertHasOneButton)
 {
     Shown shown;
     answerDialog(&shown, Qt::Key_Return);
-    Actions::alert(QStringLiteral("Sipariş oluşturulamadı"), QStringLiteral("Fotoğraf kopyalanamadı."));
+    Dialogs::alert(QStringLiteral("Sipariş oluşturulamadı"), QStringLiteral("Fotoğraf kopyalanamadı."));
     EXPECT_EQ(shown.text, "Sipariş oluşturulamadı");
     EXPECT_EQ(shown.informative, "Fotoğraf kopyalanamadı.");
     EXPECT_EQ(shown.buttons, QStringList{"Tamam"});
@@ -341,7 +341,7 @@ TEST_F(DialogTest, ConfirmOffersTheCallersButtonFirstAndEscapeSaysNo)
     for (const auto& c : cases) {
         Shown shown;
         answerDialog(&shown, c.key);
-        EXPECT_EQ(Actions::confirm(QStringLiteral("Bir baskı hazırlanıyor"), QStringLiteral("Emin misiniz?"),
+        EXPECT_EQ(Dialogs::confirm(QStringLiteral("Bir baskı hazırlanıyor"), QStringLiteral("Emin misiniz?"),
                                    QStringLiteral("Çık")),
                   c.answer);
         EXPECT_EQ(shown.text, "Bir baskı hazırlanıyor");
