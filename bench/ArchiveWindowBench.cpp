@@ -5,8 +5,8 @@
 #include "ArchiveGenerator.h"
 #include "app/AppState.h"
 #include "store/Storage.h"
-#include "ui/ArchiveView.h"
-#include "ui/Theme.h"
+#include "ui/archive/ArchiveView.h"
+#include "ui/controls/Theme.h"
 
 #include <QApplication>
 #include <QLayout>

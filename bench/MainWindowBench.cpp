@@ -6,9 +6,9 @@
 #include "app/AppState.h"
 #include "app/CupsBackend.h"
 #include "store/Storage.h"
-#include "ui/Application.h"
-#include "ui/MainView.h"
-#include "ui/OrderTable.h"
+#include "ui/shell/Application.h"
+#include "ui/main/MainView.h"
+#include "ui/main/OrderTable.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,16 +1,23 @@
-# kiri_layer_tests(<layer> LIBS <libs...> [LABELS <labels...>] [CUPS <names...>])
-# Every <Name>Test.cpp in the current folder becomes its own test executable,
-# so one broken component does not hide the results of the others.
+# kiri_layer_tests(<layer> [RECURSE] LIBS <libs...> [LABELS <labels...>] [CUPS <names...>])
+# Every <Name>Test.cpp in the current folder (with RECURSE, also in its
+# subfolders) becomes its own test executable, so one broken component does
+# not hide the results of the others.
 # The tests named in CUPS (such as CupsJobsTest) speak to the private CUPS of
 # tests/cups-harness: see kiri_cups_test.
 function(kiri_layer_tests layer)
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS;CUPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "LIBS;LABELS;CUPS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  endif()
   foreach(src IN LISTS sources)
     get_filename_component(name ${src} NAME_WE)
     set(target ${layer}_${name})
     add_executable(${target} ${src})
     target_link_libraries(${target} PRIVATE kiri_test_main ${ARG_LIBS} GTest::gtest GTest::gmock)
+    # The layer's shared fixtures sit at its top folder.
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES LABELS "${layer};${ARG_LABELS}" TIMEOUT 300)
     if(name IN_LIST ARG_CUPS)

@@ -1,5 +1,5 @@
 #include "selftest/SelfTest.h"
-#include "ui/Application.h"
+#include "ui/shell/Application.h"
 
 #include <QApplication>
 #include <QCoreApplication>

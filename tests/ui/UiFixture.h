@@ -6,11 +6,11 @@
 
 #include "app/AppStateFixture.h"
 #include "app/OrderDraft.h"
-#include "ui/Actions.h"
-#include "ui/Dialogs.h"
-#include "ui/Application.h"
-#include "ui/MainWindow.h"
-#include "ui/Windows.h"
+#include "ui/shell/Actions.h"
+#include "ui/shell/Dialogs.h"
+#include "ui/shell/Application.h"
+#include "ui/main/MainWindow.h"
+#include "ui/shell/Windows.h"
 
 #include <QAction>
 #include <QLayout>
