@@ -194,14 +194,19 @@ public:
     void tick();
     // The operator's controls. Order states change at once; the CUPS
     // commands they call for go out in the background in call order, and a
-    // failed one reaches the banner. Each throws AppError when an order
-    // could not be stored.
+    // failed one reaches the banner. A hold goes only to a job CUPS has not
+    // begun (asked just before): an order whose job has begun, or whose
+    // state CUPS cannot tell, goes back to submitted with a notice. Each
+    // throws AppError when an order could not be stored.
     void start();
     void stop();
     void togglePause(const QString& id);
     void moveToFront(const QString& id);
     void cancel(const QString& id);
     void retry(const QString& id);
+    // While held (the quit question is open), an order whose rendering ends
+    // is neither sent nor recorded; letting go carries it on.
+    void holdSubmission(bool hold);
     // The PDF file name of an order: id, a blank, the display name ("/" made
     // "-", at most 60 characters, whole characters, within the name limit), ".pdf".
     static QString pdfFileName(const Order& order);
