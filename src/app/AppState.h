@@ -164,10 +164,13 @@ public:
     Adjustments initialAdjustments(const Preset& preset) const;
     // Checks the order and queues it as ready; stores and selects it.
     // Throws AppError: a failed check, an order that moved on meanwhile,
-    // or "Kayıt yapılamadı: …".
+    // or "Kayıt yapılamadı: …". A new draft whose number the archive took
+    // meanwhile (a restore) first takes the next free number
+    // (orderRenumbered), so no stored order is replaced.
     void confirm(const Order& order);
     // Prices the order and stores it as a draft (completed and cancelled
-    // orders keep their state); selects it. Throws AppError like confirm.
+    // orders keep their state); selects it. Throws AppError like confirm,
+    // and renumbers like it.
     void saveDraft(const Order& order);
     // Throws AppError when the order could not be stored.
     void markCompleted(const QString& id, const QString& note);
@@ -276,6 +279,8 @@ Q_SIGNALS:
     void updateChanged();
     void updateStatusChanged();
     void installingChanged();
+    // A new draft took the next free number when it was saved or confirmed.
+    void orderRenumbered(const QString& from, const QString& to);
 
 private:
     friend class PrintQueue;
@@ -295,6 +300,9 @@ private:
     void repeat(Clock::Id* slot, double seconds, void (AppState::*fn)());
     void autoUpdateCheck() { checkUpdates(false); }
     void checkStillEditable(const Order& copy) const;
+    // The order, renumbered when it is a draft numbered by this run and never
+    // stored while the archive now holds another order of its number.
+    Order withOwnNumber(const Order& order);
     // A photo file checked and copied into the store, for a draft.
     struct ImportedPhoto {
         QString asset;
@@ -336,6 +344,7 @@ private:
     std::shared_ptr<RenderBackend> m_render;
 
     QString m_lastSaveError;            // of the last failed persist
+    QSet<QString> m_unstoredIds;        // numbers handed out, never stored by persist
     QSet<QString> m_keepAtStart;        // damaged files that could not be moved aside
     AppSettings m_settings;
     QList<Preset> m_presets;

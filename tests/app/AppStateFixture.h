@@ -190,6 +190,13 @@ public:
             if (j.id == id)
                 j.state = state;
     }
+    // A job the server holds without the program having sent it (one sent
+    // by an earlier run).
+    void addJob(const Job& job)
+    {
+        std::lock_guard lock(m_lock);
+        m_jobs.append(job);
+    }
     // Removes the job from every list, as if CUPS had forgotten it.
     void forgetJob(qint64 id)
     {

@@ -388,6 +388,7 @@ TEST_F(MainViewTest, StopAndCancelReturnWhileCupsHangs)
     o.jobID = 41;
     o.printer = QStringLiteral("EPSON_SL_D700");
     put(o);
+    cups->addJob({.id = 41, .queue = o.printer, .title = o.id, .options = {}, .state = FakeCups::JobState::pending});
     order("0000000002", OrderState::ready);
     makeView();
     auto gate = std::make_shared<Gate>();
