@@ -127,6 +127,21 @@ TEST_F(MainViewTest, NoticeBars)
     EXPECT_FALSE(view->pdfBar()->isVisible());
 }
 
+// CUPS lists its own bookkeeping among the reasons while a job prints: no
+// alarm for it, but a real condition beside it still shows, in Turkish.
+TEST_F(MainViewTest, CupsBookkeepingRaisesNoLiveBar)
+{
+    makeView();
+    reasons({QStringLiteral("cups-waiting-for-job-completed")});
+    EXPECT_FALSE(view->liveBar()->isVisible());
+    EXPECT_FALSE(view->bannerBar()->isVisible());
+
+    reasons({QStringLiteral("cups-waiting-for-job-completed"), QStringLiteral("marker-supply-low-warning"),
+             QStringLiteral("toner-low-report")});
+    EXPECT_EQ(barText(view->liveBar()),
+              QStringLiteral("Canlı yazıcı uyarısı: Mürekkep azaldı · Yazıcı bildirimi: toner-low-report"));
+}
+
 TEST_F(MainViewTest, UpdateBarFollowsTheInstallOnlyWhileItRuns)
 {
     makeView();
