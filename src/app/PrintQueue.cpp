@@ -87,7 +87,7 @@ void PrintQueue::holdJob(const Order& order)
     const QString id = order.id;
     const QString queue = order.printer;
     const qint64 job = *order.jobID;
-    m_holding.insert(id);
+    ++m_holding[id];
     m_state.runInBackground(
         [this, cups = m_state.m_cups, id, queue, job]() -> std::function<void()> {
             const std::optional<CUPS::JobState> now = cups->jobState(queue, job);
@@ -95,7 +95,7 @@ void PrintQueue::holdJob(const Order& order)
                 return [this, id, job, begun = now.has_value()] { notHeld(id, job, begun); };
             const bool ok = cups->hold(queue, job);
             return [this, id, ok, text = commandFailure(job, QStringLiteral("duraklatılamadı"), queue)] {
-                m_holding.remove(id);
+                holdAnswered(id);
                 m_state.setCommandError(ok ? std::nullopt : std::optional<QString>(text));
             };
         },
@@ -119,9 +119,15 @@ void PrintQueue::releaseJob(const Order& order)
         &m_state.m_commandLane);
 }
 
+void PrintQueue::holdAnswered(const QString& id)
+{
+    if (--m_holding[id] <= 0)
+        m_holding.remove(id);
+}
+
 void PrintQueue::notHeld(const QString& id, qint64 job, bool begun)
 {
-    m_holding.remove(id);
+    holdAnswered(id);
     std::optional<Order> order = m_state.orderById(id);
     // Resumed, cancelled or finished meanwhile: nothing to put back.
     if (!order || order->state != OrderState::paused || order->jobID != job)

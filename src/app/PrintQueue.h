@@ -3,6 +3,7 @@
 #include "app/StopFlag.h"
 #include "model/Order.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -55,6 +56,7 @@ private:
     // Releases the job unless CUPS says it is not held.
     void releaseJob(const Order& order);
     void notHeld(const QString& id, qint64 job, bool begun);
+    void holdAnswered(const QString& id);
     // Runs `next` now, or keeps it for holdSubmission(false).
     void whenSubmitting(std::function<void()> next);
 
@@ -62,9 +64,9 @@ private:
     std::optional<QString> m_busyOrder;
     QSet<QString> m_cancelRequested;
     StopFlag m_stopFlag;
-    // Orders whose hold waits for CUPS to tell the job's state; they hold
-    // the queue as a submitted order does.
-    QSet<QString> m_holding;
+    // Holds still waiting for CUPS, per order; such an order holds the
+    // queue as a submitted one does.
+    QHash<QString, int> m_holding;
     bool m_submitHeld = false;
     std::function<void()> m_waiting;
 };
