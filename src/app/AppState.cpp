@@ -57,10 +57,19 @@ AppState::AppState(Storage& storage, AppServices services, QObject* parent)
     // One job command at a time, in the order asked: a release never
     // overtakes its hold.
     m_commandLane.setMaxThreadCount(1);
-    m_monitor = std::make_unique<PrinterMonitor>(*this);
-    m_backups = std::make_unique<BackupScheduler>(*this);
+    StateAccess& access = *this;
+    m_monitor = std::make_unique<PrinterMonitor>(access);
+    m_backups = std::make_unique<BackupScheduler>(access);
     m_queue = std::make_unique<PrintQueue>(*this);
-    m_transfer = std::make_unique<ArchiveTransfer>(*this);
+    m_transfer = std::make_unique<ArchiveTransfer>(access);
+    // Full backups wait for a restore or an export that runs, and make them
+    // wait in turn.
+    m_services.backup = m_transfer->holdingArchive(m_services.backup);
+    connect(m_monitor.get(), &PrinterMonitor::printersChanged, this, &AppState::printersChanged);
+    connect(m_monitor.get(), &PrinterMonitor::snapshotChanged, this, &AppState::printerChanged);
+    connect(m_monitor.get(), &PrinterMonitor::profileChanged, this, &AppState::profileChanged);
+    connect(m_transfer.get(), &ArchiveTransfer::restoringChanged, this, &AppState::restoringChanged);
+    connect(m_transfer.get(), &ArchiveTransfer::restoreFinished, this, &AppState::restoreFinished);
 
     loadFiles();
     reloadOrders();
@@ -215,6 +224,12 @@ void AppState::setSettings(const AppSettings& settings)
         return;
     m_settings = settings;
     Q_EMIT settingsChanged();
+}
+
+void AppState::keepSettings(const AppSettings& settings)
+{
+    setSettings(settings);
+    saveSettingsQuietly();
 }
 
 void AppState::setPresets(const QList<Preset>& presets)
@@ -442,6 +457,10 @@ void AppState::cancel(const QString& id) { m_queue->cancel(id); }
 void AppState::retry(const QString& id) { m_queue->retry(id); }
 QString AppState::pdfFileName(const Order& order) { return PrintQueue::pdfFileName(order); }
 
+const PrinterSnapshot& AppState::printer() const { return m_monitor->snapshot(); }
+const QList<PrinterInfo>& AppState::printers() const { return m_monitor->printers(); }
+const PrinterProfile& AppState::profile() const { return m_monitor->profile(); }
+const QStringList& AppState::printerCommands() const { return m_monitor->commands(); }
 QString AppState::effectiveQueue() const { return m_monitor->effectiveQueue(); }
 void AppState::refreshPrinter(bool force) { m_monitor->refresh(force); }
 void AppState::pollSubmitted() { m_monitor->pollSubmitted(); }

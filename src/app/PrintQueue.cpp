@@ -105,11 +105,11 @@ void PrintQueue::dispatchNext()
     const AppSettings& settings = st.m_settings;
     const bool pdfMode = settings.pdfMode;
     const QString queue = st.effectiveQueue();
-    const PrinterKind kind = st.m_profile.kind;
+    const PrinterKind kind = st.profile().kind;
     Order order = *next;
 
     if (!pdfMode) {
-        if (!st.m_printer.ready() || st.m_printer.queue != queue)
+        if (!st.printer().ready() || st.printer().queue != queue)
             return;
         if (kind.isRoll()) {
             if (order.paper) {
@@ -145,7 +145,7 @@ void PrintQueue::dispatchNext()
             }
             if (!fits) {
                 order.state = OrderState::failed;
-                order.message = order.preset.name + QLatin1Char(' ') + st.m_profile.title()
+                order.message = order.preset.name + QLatin1Char(' ') + st.profile().title()
                                 + QStringLiteral(" yazıcısındaki kâğıtlara sığmıyor. Kâğıt Ölçüleri'nden "
                                                  "uygun ölçü ekleyin.");
                 st.persist(order);
