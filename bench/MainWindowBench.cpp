@@ -39,6 +39,7 @@ public:
     }
     std::optional<bool> jobPending(const QString&, qint64) override { return ++cupsCalls, std::nullopt; }
     std::optional<bool> jobCompleted(const QString&, qint64) override { return ++cupsCalls, std::nullopt; }
+    std::optional<CUPS::JobState> jobState(const QString&, qint64) override { return ++cupsCalls, std::nullopt; }
     QStringList jobOptions(const QString&, const Preset&, const PrintGeometry&, bool) override
     {
         return ++cupsCalls, QStringList{};

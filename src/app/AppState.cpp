@@ -455,6 +455,7 @@ void AppState::togglePause(const QString& id) { m_queue->togglePause(id); }
 void AppState::moveToFront(const QString& id) { m_queue->moveToFront(id); }
 void AppState::cancel(const QString& id) { m_queue->cancel(id); }
 void AppState::retry(const QString& id) { m_queue->retry(id); }
+void AppState::holdSubmission(bool hold) { m_queue->holdSubmission(hold); }
 QString AppState::pdfFileName(const Order& order) { return PrintQueue::pdfFileName(order); }
 
 const PrinterSnapshot& AppState::printer() const { return m_monitor->snapshot(); }

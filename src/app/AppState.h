@@ -138,10 +138,13 @@ public:
     Adjustments initialAdjustments(const Preset& preset) const;
     // Checks the order and queues it as ready; stores and selects it.
     // Throws AppError: a failed check, an order that moved on meanwhile,
-    // or "Kayıt yapılamadı: …".
+    // or "Kayıt yapılamadı: …". A new draft whose number the archive took
+    // meanwhile (a restore) first takes the next free number
+    // (orderRenumbered), so no stored order is replaced.
     void confirm(const Order& order);
     // Prices the order and stores it as a draft (completed and cancelled
-    // orders keep their state); selects it. Throws AppError like confirm.
+    // orders keep their state); selects it. Throws AppError like confirm,
+    // and renumbers like it.
     void saveDraft(const Order& order);
     // Throws AppError when the order could not be stored.
     void markCompleted(const QString& id, const QString& note);
@@ -168,14 +171,19 @@ public:
     void tick();
     // The operator's controls. Order states change at once; the CUPS
     // commands they call for go out in the background in call order, and a
-    // failed one reaches the banner. Each throws AppError when an order
-    // could not be stored.
+    // failed one reaches the banner. A hold goes only to a job CUPS has not
+    // begun (asked just before): an order whose job has begun, or whose
+    // state CUPS cannot tell, goes back to submitted with a notice. Each
+    // throws AppError when an order could not be stored.
     void start();
     void stop();
     void togglePause(const QString& id);
     void moveToFront(const QString& id);
     void cancel(const QString& id);
     void retry(const QString& id);
+    // While held (the quit question is open), an order whose rendering ends
+    // is neither sent nor recorded; letting go carries it on.
+    void holdSubmission(bool hold);
     // The PDF file name of an order: id, a blank, the display name ("/" made
     // "-", at most 60 characters, whole characters, within the name limit), ".pdf".
     static QString pdfFileName(const Order& order);
@@ -245,6 +253,8 @@ Q_SIGNALS:
     void updateChanged();
     void updateStatusChanged();
     void installingChanged();
+    // A new draft took the next free number when it was saved or confirmed.
+    void orderRenumbered(const QString& from, const QString& to);
 
 private:
     friend class PrintQueue;
@@ -278,6 +288,9 @@ private:
     void repeat(Clock::Id* slot, double seconds, void (AppState::*fn)());
     void autoUpdateCheck() { checkUpdates(false); }
     void checkStillEditable(const Order& copy) const;
+    // The order, renumbered when it is a draft numbered by this run and never
+    // stored while the archive now holds another order of its number.
+    Order withOwnNumber(const Order& order);
     // A photo file checked and copied into the store, for a draft.
     struct ImportedPhoto {
         QString asset;
@@ -308,6 +321,7 @@ private:
     std::shared_ptr<RenderBackend> m_render;
 
     QString m_lastSaveError;            // of the last failed persist
+    QSet<QString> m_unstoredIds;        // numbers handed out, never stored by persist
     QSet<QString> m_keepAtStart;        // damaged files that could not be moved aside
     AppSettings m_settings;
     QList<Preset> m_presets;

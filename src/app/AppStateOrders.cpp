@@ -34,7 +34,33 @@ QString AppState::nextOrderID()
     setSettings(s);
     // The archive guards the numbers even when the counter is not written.
     saveSettingsQuietly();
-    return QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
+    const QString id = QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
+    m_unstoredIds.insert(id);
+    return id;
+}
+
+Order AppState::withOwnNumber(const Order& order)
+{
+    // A draft numbered before a restore brought in an order of the same
+    // number was not made from that order: storing it must not replace it.
+    if (!m_unstoredIds.contains(order.id))
+        return order;
+    bool taken = orderById(order.id).has_value();
+    if (!taken) {
+        try {
+            taken = m_storage.db().order(order.id).has_value();
+        } catch (const std::exception&) {
+            taken = true; // a fresh number costs nothing; a replaced order is lost
+        }
+    }
+    if (!taken)
+        return order;
+    Order copy = order;
+    copy.id = nextOrderID();
+    // The receivers may change `order` itself (the editor's draft).
+    const QString from = order.id;
+    Q_EMIT orderRenumbered(from, copy.id);
+    return copy;
 }
 
 bool AppState::persist(const Order& order)
@@ -48,6 +74,7 @@ bool AppState::persist(const Order& order)
         return false;
     }
     setSaveError(std::nullopt);
+    m_unstoredIds.remove(order.id);
     replaceOrder(order);
     scheduleBackup();
     return true;
@@ -234,8 +261,8 @@ void AppState::checkStillEditable(const Order& copy) const
 
 void AppState::confirm(const Order& order)
 {
-    checkStillEditable(order);
-    Order copy = order;
+    Order copy = withOwnNumber(order);
+    checkStillEditable(copy);
     const PrinterKind kind = profile().kind;
 
     if (kind.isRoll() || kind == PrinterKind::none) {
@@ -283,8 +310,8 @@ void AppState::confirm(const Order& order)
 
 void AppState::saveDraft(const Order& order)
 {
-    checkStillEditable(order);
-    Order copy = order;
+    Order copy = withOwnNumber(order);
+    checkStillEditable(copy);
     Pricing::apply(copy);
     if (copy.state != OrderState::completed && copy.state != OrderState::cancelled)
         copy.state = OrderState::draft;

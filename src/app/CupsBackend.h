@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Preset.h"
+#include "printer/CUPS.h"
 #include "printer/PrintGeometry.h"
 #include "printer/PrinterInfo.h"
 #include "printer/PrinterProfile.h"
@@ -33,6 +34,9 @@ public:
     // of finished jobs lacks it (or lists it cancelled or aborted), none when
     // the server could not be asked.
     virtual std::optional<bool> jobCompleted(const QString& queue, qint64 job) = 0;
+    // How far the server has got with the job; none when it could not be
+    // asked or does not know the job.
+    virtual std::optional<CUPS::JobState> jobState(const QString& queue, qint64 job) = 0;
 
     virtual QStringList jobOptions(const QString& queue, const Preset& preset,
                                    const PrintGeometry& geometry, bool appColorMatching) = 0;

@@ -43,6 +43,12 @@ namespace {
 
 bool blocksQueue(OrderState s) { return s == OrderState::rendering || s == OrderState::submitted; }
 
+QString commandFailure(qint64 job, const QString& verb, const QString& queue)
+{
+    return QStringLiteral("CUPS işi ") + QString::number(job) + QLatin1Char(' ') + verb + QStringLiteral(" (") + queue
+           + QStringLiteral("). CUPS kuyruğunu kontrol edin.");
+}
+
 } // namespace
 
 PrintQueue::PrintQueue(AppState& state) : m_state(state) {}
@@ -64,32 +70,94 @@ void PrintQueue::tick()
         dispatchNext();
 }
 
-void PrintQueue::command(const QString& what, const QString& queue, qint64 job)
+void PrintQueue::cancelJob(const QString& queue, qint64 job)
 {
     m_state.runInBackground(
-        [&state = m_state, cups = m_state.m_cups, what, queue, job]() -> std::function<void()> {
-            bool ok = false;
-            if (what == QLatin1String("hold"))
-                ok = cups->hold(queue, job);
-            else if (what == QLatin1String("release"))
-                ok = cups->release(queue, job);
-            else
-                ok = cups->cancelJob(queue, job);
-            if (ok)
-                return [&state] { state.setCommandError(std::nullopt); };
-            const QString verb = what == QLatin1String("hold")      ? QStringLiteral("duraklatılamadı")
-                                 : what == QLatin1String("release") ? QStringLiteral("devam ettirilemedi")
-                                                                    : QStringLiteral("iptal edilemedi");
-            const QString text = QStringLiteral("CUPS işi ") + QString::number(job) + QLatin1Char(' ') + verb
-                                 + QStringLiteral(" (") + queue + QStringLiteral("). CUPS kuyruğunu kontrol edin.");
-            return [&state, text] { state.setCommandError(text); };
+        [&state = m_state, cups = m_state.m_cups, queue, job]() -> std::function<void()> {
+            const bool ok = cups->cancelJob(queue, job);
+            return [&state, ok, text = commandFailure(job, QStringLiteral("iptal edilemedi"), queue)] {
+                state.setCommandError(ok ? std::nullopt : std::optional<QString>(text));
+            };
         },
         &m_state.m_commandLane);
+}
+
+void PrintQueue::holdJob(const Order& order)
+{
+    const QString id = order.id;
+    const QString queue = order.printer;
+    const qint64 job = *order.jobID;
+    ++m_holding[id];
+    m_state.runInBackground(
+        [this, cups = m_state.m_cups, id, queue, job]() -> std::function<void()> {
+            const std::optional<CUPS::JobState> now = cups->jobState(queue, job);
+            if (now != CUPS::JobState::pending && now != CUPS::JobState::held)
+                return [this, id, job, begun = now.has_value()] { notHeld(id, job, begun); };
+            const bool ok = cups->hold(queue, job);
+            return [this, id, ok, text = commandFailure(job, QStringLiteral("duraklatılamadı"), queue)] {
+                holdAnswered(id);
+                m_state.setCommandError(ok ? std::nullopt : std::optional<QString>(text));
+            };
+        },
+        &m_state.m_commandLane);
+}
+
+void PrintQueue::releaseJob(const Order& order)
+{
+    const QString queue = order.printer;
+    const qint64 job = *order.jobID;
+    m_state.runInBackground(
+        [&state = m_state, cups = m_state.m_cups, queue, job]() -> std::function<void()> {
+            // A job that was never held (it had begun, or the hold failed)
+            // goes on as asked: nothing to release.
+            const std::optional<CUPS::JobState> now = cups->jobState(queue, job);
+            const bool ok = (now && now != CUPS::JobState::held) || cups->release(queue, job);
+            return [&state, ok, text = commandFailure(job, QStringLiteral("devam ettirilemedi"), queue)] {
+                state.setCommandError(ok ? std::nullopt : std::optional<QString>(text));
+            };
+        },
+        &m_state.m_commandLane);
+}
+
+void PrintQueue::holdAnswered(const QString& id)
+{
+    if (--m_holding[id] <= 0)
+        m_holding.remove(id);
+}
+
+void PrintQueue::notHeld(const QString& id, qint64 job, bool begun)
+{
+    holdAnswered(id);
+    std::optional<Order> order = m_state.orderById(id);
+    // Resumed, cancelled or finished meanwhile: nothing to put back.
+    if (!order || order->state != OrderState::paused || order->jobID != job)
+        return;
+    order->state = OrderState::submitted;
+    order->message = begun ? QStringLiteral("Yazıcı bu işi basmaya başladı; duraklatılamaz, iptal edilebilir.")
+                           : QStringLiteral("İşin durumu CUPS'tan alınamadı; iş duraklatılmadı, iptal edilebilir.");
+    m_state.persist(*order);
+}
+
+void PrintQueue::holdSubmission(bool hold)
+{
+    m_submitHeld = hold;
+    if (!hold && m_waiting)
+        std::exchange(m_waiting, nullptr)();
+}
+
+void PrintQueue::whenSubmitting(std::function<void()> next)
+{
+    if (m_submitHeld)
+        m_waiting = std::move(next);
+    else
+        next();
 }
 
 void PrintQueue::dispatchNext()
 {
     AppState& st = m_state;
+    if (!m_holding.isEmpty())
+        return;
     for (const Order& o : std::as_const(st.m_orders))
         if (blocksQueue(o.state))
             return;
@@ -194,8 +262,9 @@ void PrintQueue::dispatchNext()
             const qint64 pages = render->writePDF(j.order, m_state.m_storage, j.file, j.space,
                                                   [this, id] { return m_stopFlag.isSet(id); });
             if (!j.pdfMode)
-                return [this, shared, pages] { rendered(shared, pages); };
+                return [this, shared, pages] { whenSubmitting([this, shared, pages] { rendered(shared, pages); }); };
             out.pages = pages;
+            return [this, out] { whenSubmitting([this, out] { finishRender(out); }); };
         } catch (const std::exception& e) {
             if (!j.pdfMode)
                 QFile::remove(j.file);
@@ -267,7 +336,7 @@ void PrintQueue::finishRender(const RenderOutcome& outcome)
                          || (interrupted && (s == OrderState::ready || s == OrderState::cancelled));
     if (!applies) {
         if (outcome.job && interrupted)
-            command(QStringLiteral("cancel"), outcome.queue, *outcome.job);
+            cancelJob(outcome.queue, *outcome.job);
         SubmitMarker::remove(st.spoolFolder(), outcome.id);
         return;
     }
@@ -302,7 +371,7 @@ void PrintQueue::finishRender(const RenderOutcome& outcome)
         order.message = QStringLiteral("CUPS kuyruğuna iletildi (iş ") + QString::number(*outcome.job)
                         + QStringLiteral(", ") + QString::number(outcome.pages) + QStringLiteral(" sayfa).");
         if (interrupted) {
-            command(QStringLiteral("cancel"), outcome.queue, *outcome.job);
+            cancelJob(outcome.queue, *outcome.job);
             order.state = OrderState::cancelled;
         }
     }
@@ -320,7 +389,7 @@ void PrintQueue::start()
         if (order.state != OrderState::paused)
             continue;
         if (order.jobID) {
-            command(QStringLiteral("release"), order.printer, *order.jobID);
+            releaseJob(order);
             order.state = OrderState::submitted;
         } else {
             order.state = OrderState::ready;
@@ -352,7 +421,7 @@ void PrintQueue::stop()
         if (order.state != OrderState::submitted)
             continue;
         if (order.jobID)
-            command(QStringLiteral("hold"), order.printer, *order.jobID);
+            holdJob(order);
         order.state = OrderState::paused;
         order.message = QStringLiteral("Duraklatıldı. Yazıcıya daha önce alınmış kâğıt geri çağrılamaz.");
         failed = !st.persist(order) || failed;
@@ -367,12 +436,12 @@ void PrintQueue::togglePause(const QString& id)
     if (!order)
         return;
     if (order->state == OrderState::submitted && order->jobID) {
-        command(QStringLiteral("hold"), order->printer, *order->jobID);
+        holdJob(*order);
         order->state = OrderState::paused;
         order->message = QStringLiteral("Duraklatıldı.");
     } else if (order->state == OrderState::paused) {
         if (order->jobID) {
-            command(QStringLiteral("release"), order->printer, *order->jobID);
+            releaseJob(*order);
             order->state = OrderState::submitted;
         } else {
             order->state = OrderState::ready;
@@ -408,7 +477,7 @@ void PrintQueue::cancel(const QString& id)
     }
     const OrderState s = order->state;
     if (order->jobID && (s == OrderState::submitted || s == OrderState::paused || s == OrderState::uncertain))
-        command(QStringLiteral("cancel"), order->printer, *order->jobID);
+        cancelJob(order->printer, *order->jobID);
     order->state = OrderState::cancelled;
     order->completedAt = m_state.now();
     order->message = QStringLiteral("İptal edildi.");

@@ -3,6 +3,7 @@
 #include "app/StopFlag.h"
 #include "model/Order.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -31,6 +32,10 @@ public:
     void cancel(const QString& id);
     void retry(const QString& id);
 
+    // While held, a finished render waits instead of going to CUPS (or,
+    // in PDF mode, being recorded); letting go carries it on.
+    void holdSubmission(bool hold);
+
     static QString pdfFileName(const Order& order);
 
 private:
@@ -40,11 +45,28 @@ private:
     void dispatchNext();
     void rendered(const std::shared_ptr<const RenderJob>& job, qint64 pages);
     void finishRender(const RenderOutcome& outcome);
-    // Runs a job command in the background after those asked for before it.
-    void command(const QString& what, const QString& queue, qint64 job);
+    // The job commands run in the background, one at a time in call order;
+    // a failure reaches the banner, a success clears it.
+    void cancelJob(const QString& queue, qint64 job);
+    // Holds the order's job through the command lane, but only a job CUPS
+    // has not begun: CUPS prints a held job again from its start once it is
+    // released. The state is asked just before the hold; an order whose job
+    // is not held goes back to submitted with a notice (notHeld).
+    void holdJob(const Order& order);
+    // Releases the job unless CUPS says it is not held.
+    void releaseJob(const Order& order);
+    void notHeld(const QString& id, qint64 job, bool begun);
+    void holdAnswered(const QString& id);
+    // Runs `next` now, or keeps it for holdSubmission(false).
+    void whenSubmitting(std::function<void()> next);
 
     AppState& m_state;
     std::optional<QString> m_busyOrder;
     QSet<QString> m_cancelRequested;
     StopFlag m_stopFlag;
+    // Holds still waiting for CUPS, per order; such an order holds the
+    // queue as a submitted one does.
+    QHash<QString, int> m_holding;
+    bool m_submitHeld = false;
+    std::function<void()> m_waiting;
 };

@@ -58,6 +58,11 @@ std::optional<bool> SimCupsBackend::jobCompleted(const QString& queue, qint64 jo
     return handles(queue) ? std::optional<bool>(m_sim.completed(job)) : m_real->jobCompleted(queue, job);
 }
 
+std::optional<CUPS::JobState> SimCupsBackend::jobState(const QString& queue, qint64 job)
+{
+    return handles(queue) ? m_sim.state(job) : m_real->jobState(queue, job);
+}
+
 QStringList SimCupsBackend::jobOptions(const QString& queue, const Preset& preset, const PrintGeometry& geometry,
                                        bool appColorMatching)
 {

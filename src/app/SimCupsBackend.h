@@ -21,6 +21,7 @@ public:
     PrinterProfile profile(const QString& queue, const QString& device, const QString& makeModel) override;
     std::optional<bool> jobPending(const QString& queue, qint64 job) override;
     std::optional<bool> jobCompleted(const QString& queue, qint64 job) override;
+    std::optional<CUPS::JobState> jobState(const QString& queue, qint64 job) override;
     QStringList jobOptions(const QString& queue, const Preset& preset, const PrintGeometry& geometry,
                            bool appColorMatching) override;
     qint64 submit(const QString& queue, const QString& pdf, const QString& title,

@@ -226,6 +226,22 @@ bool SimPrinter::completed(qint64 id)
     return it != m_jobs.cend() && it->done;
 }
 
+std::optional<CUPS::JobState> SimPrinter::state(qint64 id)
+{
+    std::lock_guard lock(m_lock);
+    tick();
+    const auto it = m_jobs.constFind(id);
+    if (it == m_jobs.cend())
+        return std::nullopt;
+    if (it->cancelled)
+        return CUPS::JobState::cancelled;
+    if (it->done)
+        return CUPS::JobState::completed;
+    if (it->held)
+        return CUPS::JobState::held;
+    return it->progress > 0 ? CUPS::JobState::processing : CUPS::JobState::pending;
+}
+
 bool SimPrinter::cancel(qint64 id)
 {
     std::lock_guard lock(m_lock);

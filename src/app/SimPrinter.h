@@ -71,6 +71,9 @@ public:
     qint64 submit(const QString& pdf, const QString& title);
     std::optional<bool> pending(qint64 job); // never absent
     bool completed(qint64 job);
+    // As the server would tell it: processing once printing has begun; none
+    // for a job it never took.
+    std::optional<CUPS::JobState> state(qint64 job);
     bool cancel(qint64 job);
     bool hold(qint64 job);
     bool release(qint64 job);

@@ -22,6 +22,11 @@ std::optional<bool> SystemCups::jobCompleted(const QString& queue, qint64 job)
     return CUPS::jobCompleted(queue, job);
 }
 
+std::optional<CUPS::JobState> SystemCups::jobState(const QString& queue, qint64 job)
+{
+    return CUPS::jobState(queue, job);
+}
+
 QStringList SystemCups::jobOptions(const QString& queue, const Preset& preset, const PrintGeometry& geometry,
                                    bool appColorMatching)
 {

@@ -279,6 +279,32 @@ std::optional<bool> jobCompleted(const QString& queue, qint64 job)
     return false;
 }
 
+std::optional<JobState> jobStateFrom(const IppResponse& response)
+{
+    if (!response.ok || response.objects.isEmpty())
+        return std::nullopt;
+    static const QMap<QString, JobState> states{
+        {QStringLiteral("pending"), JobState::pending},
+        {QStringLiteral("pending-held"), JobState::held},
+        {QStringLiteral("processing"), JobState::processing},
+        {QStringLiteral("processing-stopped"), JobState::stopped},
+        {QStringLiteral("canceled"), JobState::cancelled},
+        {QStringLiteral("aborted"), JobState::aborted},
+        {QStringLiteral("completed"), JobState::completed},
+    };
+    const auto it = states.constFind(response.objects.first().value(QStringLiteral("job-state")));
+    if (it == states.cend())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<JobState> jobState(const QString& queue, qint64 job)
+{
+    const QString test = ippTest(QStringLiteral("Get-Job-Attributes"), {QStringLiteral("job-state")},
+                                 QStringLiteral("  ATTR integer job-id ") + QString::number(job));
+    return jobStateFrom(ipp(printerUri(queue), test));
+}
+
 // ---- Jobs and queue commands ----------------------------------------------
 
 std::optional<PrinterInfo> autoD700()

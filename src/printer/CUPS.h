@@ -73,6 +73,17 @@ std::optional<bool> jobPending(const QString& queue, qint64 job);
 // aborted, absent when the server could not be asked.
 std::optional<bool> jobCompleted(const QString& queue, qint64 job);
 
+// How far the server has got with a job.
+enum class JobState { pending, held, processing, stopped, cancelled, aborted, completed };
+
+// The job's state in a Get-Job-Attributes answer; absent when the answer is
+// not successful or names no state.
+std::optional<JobState> jobStateFrom(const IppResponse& response);
+
+// The job's state; absent when the server could not be asked or does not
+// know the job.
+std::optional<JobState> jobState(const QString& queue, qint64 job);
+
 // ---- Jobs and queue commands ----------------------------------------------
 
 // A queue's choices per option keyword (each list in lpoptions' order), default

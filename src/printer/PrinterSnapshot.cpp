@@ -27,6 +27,17 @@ QStringList PrinterSnapshot::blocking() const
     return out;
 }
 
+bool PrinterSnapshot::isBookkeeping(const QString& reason) { return reason.startsWith(QLatin1String("cups-")); }
+
+QStringList PrinterSnapshot::alerts() const
+{
+    QStringList out;
+    for (const QString& r : reasons)
+        if (!isBookkeeping(r))
+            out.append(r);
+    return out;
+}
+
 bool PrinterSnapshot::ready() const
 {
     return found && accepting && enabled && blocking().isEmpty();
@@ -74,5 +85,11 @@ QString PrinterSnapshot::reasonText(const QString& reason)
         return QStringLiteral("Bakım kartuşu dolmak üzere");
     if (k == QLatin1String("marker-waste-full"))
         return QStringLiteral("Bakım kartuşu dolu");
-    return reason;
+    if (k == QLatin1String("cups-waiting-for-job-completed"))
+        return QStringLiteral("CUPS işin bitmesini bekliyor");
+    if (reason.isEmpty())
+        return reason;
+    if (isBookkeeping(reason))
+        return QStringLiteral("CUPS bildirimi: ") + reason;
+    return QStringLiteral("Yazıcı bildirimi: ") + reason;
 }

@@ -21,10 +21,18 @@ struct PrinterSnapshot {
 
     // The reasons that stop printing, each once, in order.
     QStringList blocking() const;
+    // The reasons that tell the printer's condition, in order: all but
+    // CUPS's own bookkeeping.
+    QStringList alerts() const;
+    // A keyword CUPS sets about its own work (the "cups-" family, such as
+    // cups-waiting-for-job-completed while a job prints), not about the
+    // printer's condition.
+    static bool isBookkeeping(const QString& reason);
     bool ready() const;
     // One status line.
     QString summary() const;
-    // The Turkish wording of one printer-state-reasons keyword.
+    // The Turkish wording of one printer-state-reasons keyword; one without
+    // its own wording keeps the keyword after a Turkish lead-in.
     static QString reasonText(const QString& reason);
 
     bool operator==(const PrinterSnapshot&) const = default;

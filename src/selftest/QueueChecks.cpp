@@ -47,6 +47,7 @@ public:
     }
     std::optional<bool> jobPending(const QString&, qint64) override { return std::nullopt; }
     std::optional<bool> jobCompleted(const QString&, qint64) override { return std::nullopt; }
+    std::optional<CUPS::JobState> jobState(const QString&, qint64) override { return std::nullopt; }
     QStringList jobOptions(const QString&, const Preset&, const PrintGeometry&, bool) override { return {}; }
     qint64 submit(const QString&, const QString&, const QString&, const QStringList&) override
     {

@@ -205,9 +205,16 @@ bool Application::mayQuit()
                                        [](const Order& o) { return o.state == OrderState::rendering; });
     if (!rendering)
         return true;
-    return Actions::confirm(QStringLiteral("Bir baskı hazırlanıyor"),
-                            QStringLiteral("Çıkarsanız bu sipariş gönderilmez ve tekrar açıldığında sırada bekler."),
-                            QStringLiteral("Çık"));
+    // A render that ends while the question is open waits for the answer,
+    // so "Çık" leaves it unsent as the question says.
+    m_state->holdSubmission(true);
+    const bool quit =
+        Actions::confirm(QStringLiteral("Bir baskı hazırlanıyor"),
+                         QStringLiteral("Çıkarsanız bu sipariş gönderilmez ve tekrar açıldığında sırada bekler."),
+                         QStringLiteral("Çık"));
+    if (!quit)
+        m_state->holdSubmission(false);
+    return quit;
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event)

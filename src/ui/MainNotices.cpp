@@ -38,10 +38,11 @@ bool updateLink(const AppState& state) { return !state.installing(); }
 std::optional<QString> livePrinter(const AppState& state)
 {
     const PrinterSnapshot& p = state.printer();
-    if (!p.found || p.reasons.isEmpty() || state.settings().pdfMode)
+    const QStringList alerts = p.alerts();
+    if (!p.found || alerts.isEmpty() || state.settings().pdfMode)
         return std::nullopt;
     QStringList texts;
-    for (const QString& r : p.reasons)
+    for (const QString& r : alerts)
         texts << PrinterSnapshot::reasonText(r);
     return QStringLiteral("Canlı yazıcı uyarısı: ") + texts.join(QStringLiteral(" · "));
 }

@@ -19,7 +19,8 @@ std::optional<QString> pdfMode(const AppState& state);
 std::optional<QString> update(const AppState& state);
 // Whether the update bar offers "Şimdi güncelle →": not while installing.
 bool updateLink(const AppState& state);
-// "Canlı yazıcı uyarısı: " and the reasons' texts, for a found printer
+// "Canlı yazıcı uyarısı: " and the texts of the reasons that tell the
+// printer's condition (CUPS's bookkeeping left out), for a found printer
 // outside PDF mode.
 std::optional<QString> livePrinter(const AppState& state);
 

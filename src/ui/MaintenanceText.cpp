@@ -37,7 +37,7 @@ QStringList MaintenanceText::warnings(const PrinterSnapshot& printer)
 {
     const QStringList blocking = printer.blocking();
     QStringList out;
-    for (const QString& r : printer.reasons)
+    for (const QString& r : printer.alerts())
         if (!blocking.contains(r))
             out.append(QStringLiteral("Uyarı: ") + PrinterSnapshot::reasonText(r));
     return out;

@@ -23,7 +23,8 @@ struct MaintenanceText {
     static inline const QColor barColor = colorFromHex(0xB0561E);
     // The summary while the printer is not ready.
     static std::optional<QString> statusBar(const PrinterSnapshot& printer);
-    // "Uyarı: " lines of the reasons that do not stop printing.
+    // "Uyarı: " lines of the reasons that do not stop printing (CUPS's own
+    // bookkeeping left out).
     static QStringList warnings(const PrinterSnapshot& printer);
     // The five newest log lines, or the one line saying there are none.
     static QStringList recentLog(const QStringList& log);

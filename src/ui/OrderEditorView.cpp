@@ -125,6 +125,12 @@ OrderEditorView::OrderEditorView(AppState& state, OrderDraft& draft, std::functi
     connect(m_bar->applyAllButton(), &QPushButton::clicked, this, [this] { m_draft.applyFirstColorToAll(); });
     connect(m_settings->photos(), &PhotoListSection::registerRequested, this, &OrderEditorView::registerPhotos);
 
+    // Saving may give a new draft the next free number (a restore took its
+    // own): the draft keeps it and shows it.
+    connect(&state, &AppState::orderRenumbered, this, [this](const QString& from, const QString& to) {
+        if (m_draft.order().id == from)
+            m_draft.edit([&](Order& o) { o.id = to; });
+    });
     connect(&draft, &OrderDraft::orderChanged, this, &OrderEditorView::refresh);
     connect(&draft, &OrderDraft::verifyChanged, this, &OrderEditorView::refresh);
     refresh();

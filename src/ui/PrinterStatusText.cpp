@@ -80,11 +80,15 @@ std::optional<QString> PrinterStatusText::inkDateLine(const AppSettings& setting
 
 QString PrinterStatusText::reasonTag(const PrinterSnapshot& printer, const QString& reason)
 {
+    if (PrinterSnapshot::isBookkeeping(reason))
+        return QStringLiteral("BİLGİ");
     return printer.blocking().contains(reason) ? QStringLiteral("BASKIYI DURDURUR") : QStringLiteral("UYARI");
 }
 
 QColor PrinterStatusText::reasonTagColor(const PrinterSnapshot& printer, const QString& reason)
 {
+    if (PrinterSnapshot::isBookkeeping(reason))
+        return T::sub;
     return printer.blocking().contains(reason) ? T::stop : colorFromHex(0xB07A00);
 }
 

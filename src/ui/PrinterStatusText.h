@@ -43,7 +43,8 @@ struct PrinterStatusText {
     static QString checkedLine(const PrinterSnapshot& printer);
     static std::optional<QString> inkDateLine(const AppSettings& settings);
 
-    // "BASKIYI DURDURUR" for a blocking reason, else "UYARI", with its colour.
+    // "BASKIYI DURDURUR" for a blocking reason, "BİLGİ" for CUPS's own
+    // bookkeeping, else "UYARI", with its colour.
     static QString reasonTag(const PrinterSnapshot& printer, const QString& reason);
     static QColor reasonTagColor(const PrinterSnapshot& printer, const QString& reason);
 

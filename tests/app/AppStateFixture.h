@@ -137,7 +137,7 @@ private:
 // profile, and the jobs handed in. Safe to use from several threads.
 class FakeCups : public CupsBackend {
 public:
-    enum class JobState { pending, held, completed, cancelled };
+    enum class JobState { pending, held, processing, completed, cancelled };
     struct Job {
         qint64 id = 0;
         QString queue;
@@ -189,6 +189,13 @@ public:
         for (Job& j : m_jobs)
             if (j.id == id)
                 j.state = state;
+    }
+    // A job the server holds without the program having sent it (one sent
+    // by an earlier run).
+    void addJob(const Job& job)
+    {
+        std::lock_guard lock(m_lock);
+        m_jobs.append(job);
     }
     // Removes the job from every list, as if CUPS had forgotten it.
     void forgetJob(qint64 id)
@@ -287,8 +294,26 @@ public:
             return std::nullopt;
         for (const Job& j : m_jobs)
             if (j.id == id)
-                return j.state == JobState::pending || j.state == JobState::held;
+                return j.state == JobState::pending || j.state == JobState::held
+                       || j.state == JobState::processing;
         return false;
+    }
+    std::optional<CUPS::JobState> jobState(const QString&, qint64 id) override
+    {
+        std::lock_guard lock(m_lock);
+        ++m_calls[QStringLiteral("jobState")];
+        if (!m_answering)
+            return std::nullopt;
+        for (const Job& j : m_jobs)
+            if (j.id == id)
+                switch (j.state) {
+                case JobState::pending: return CUPS::JobState::pending;
+                case JobState::held: return CUPS::JobState::held;
+                case JobState::processing: return CUPS::JobState::processing;
+                case JobState::completed: return CUPS::JobState::completed;
+                case JobState::cancelled: return CUPS::JobState::cancelled;
+                }
+        return std::nullopt;
     }
     std::optional<bool> jobCompleted(const QString&, qint64 id) override
     {

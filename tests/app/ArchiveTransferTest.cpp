@@ -115,4 +115,63 @@ TEST_F(ArchiveTransferTest, RestoreWaitsForARunningBackup)
     ASSERT_TRUE(settle(*state));
 }
 
+// Moving to a new machine: drafts numbered there before the old shop's
+// backup comes in collide with its orders. Saving or confirming such a draft
+// gives it the next free number; the restored orders stay as they were, and
+// every number handed out later lies past them.
+TEST_F(ArchiveTransferTest, ADraftNumberedBeforeARestoreNeverReplacesARestoredOrder)
+{
+    storeOrders();
+    const QString folder = dir.filePath("ev/Yedekler");
+    changeSettings([&](AppSettings& s) { s.backupFolder = folder; });
+    state->backupNow(true);
+    ASSERT_TRUE(settle(*state));
+
+    Storage fresh(dir.filePath("yeni/Arşiv.nosync"));
+    AppState other(fresh, services());
+    Order saved = other.makeDraft({writeJpeg(dir.filePath("yeni foto/Nişan.jpg"))});
+    Order confirmedDraft = other.makeDraft({writeJpeg(dir.filePath("yeni foto/Kına.jpg"))});
+    ASSERT_EQ(saved.id, "0000000001");
+    ASSERT_EQ(confirmedDraft.id, "0000000002");
+    saved.customer = QStringLiteral("Şule Ağaoğlu");
+    confirmedDraft.customer = QStringLiteral("Ömer Çelik");
+
+    auto [result, error] = restore(other, folder);
+    ASSERT_TRUE(result) << error.toStdString();
+    EXPECT_EQ(result->added, 3);
+
+    QList<std::pair<QString, QString>> renumbered;
+    QObject::connect(&other, &AppState::orderRenumbered,
+                     [&](const QString& from, const QString& to) { renumbered.append({from, to}); });
+    other.saveDraft(saved);
+    other.confirm(confirmedDraft);
+    EXPECT_EQ(renumbered, (QList<std::pair<QString, QString>>{{"0000000001", "0000000004"},
+                                                              {"0000000002", "0000000005"}}));
+    EXPECT_EQ(fresh.db().count(), 5);
+    EXPECT_EQ(fresh.db().order("0000000001")->customer, "Çağrı Şişman");
+    EXPECT_EQ(fresh.db().order("0000000002")->customer, "Gülşen Öztürk");
+    EXPECT_EQ(fresh.db().order("0000000004")->customer, "Şule Ağaoğlu");
+    EXPECT_EQ(fresh.db().order("0000000004")->state, OrderState::draft);
+    EXPECT_EQ(fresh.db().order("0000000005")->customer, "Ömer Çelik");
+    EXPECT_EQ(fresh.db().order("0000000005")->state, OrderState::ready);
+    EXPECT_EQ(other.selection(), std::optional<QString>("0000000005"));
+
+    // Once stored under its own number, a draft is saved in place.
+    saved.id = "0000000004";
+    saved.comment = QStringLiteral("ikinci kayıt");
+    other.saveDraft(saved);
+    EXPECT_EQ(fresh.db().count(), 5);
+    EXPECT_EQ(fresh.db().order("0000000004")->comment, "ikinci kayıt");
+    EXPECT_EQ(renumbered.size(), 2);
+    // An order opened from the archive keeps its number.
+    Order restored = *fresh.db().order("0000000003");
+    restored.comment = QStringLiteral("arşivden düzeltildi");
+    other.saveDraft(restored);
+    EXPECT_EQ(fresh.db().order("0000000003")->comment, "arşivden düzeltildi");
+    EXPECT_EQ(fresh.db().count(), 5);
+
+    EXPECT_EQ(other.nextOrderID(), "0000000006");
+    settle(other);
+}
+
 } // namespace

@@ -41,6 +41,15 @@ int jobsTitled(const QString& title)
     return n;
 }
 
+// Documents the stand-in printer has received since the test began.
+int received()
+{
+    QFile f(CupsHarness::base() + QStringLiteral("/ctl/received"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return int(f.readAll().count('\n'));
+}
+
 AppServices realServices(const std::shared_ptr<Clock>& clock, const QString& work)
 {
     AppServices s;
@@ -82,6 +91,7 @@ public:
     PrinterProfile profile(const QString& q, const QString& d, const QString& m) override { return m_real->profile(q, d, m); }
     std::optional<bool> jobPending(const QString& q, qint64 j) override { return m_real->jobPending(q, j); }
     std::optional<bool> jobCompleted(const QString& q, qint64 j) override { return m_real->jobCompleted(q, j); }
+    std::optional<CUPS::JobState> jobState(const QString& q, qint64 j) override { return m_real->jobState(q, j); }
     QStringList jobOptions(const QString& q, const Preset& p, const PrintGeometry& g, bool a) override
     {
         return m_real->jobOptions(q, p, g, a);
@@ -168,6 +178,7 @@ protected:
         ASSERT_TRUE(CupsHarness::ctl({QStringLiteral("state"), rollQueue, QStringLiteral("ready")}));
         ASSERT_TRUE(CupsHarness::ctl({QStringLiteral("secs-per-page"), QStringLiteral("1")}));
         ASSERT_TRUE(dir.isValid());
+        QFile::remove(CupsHarness::base() + QStringLiteral("/ctl/received"));
     }
 
     void TearDown() override
@@ -334,6 +345,98 @@ TEST_F(PrintQueueCupsTest, KilledAtEachStepNothingPrintsTwiceNothingIsLost)
         }
         EXPECT_FALSE(SubmitMarker::read(root + QStringLiteral("/spool")));
     }
+}
+
+// A job the printer has begun is left to finish: STOP and START, or a pause
+// and a resume, never make CUPS send it to the printer a second time.
+TEST_F(PrintQueueCupsTest, AJobThePrinterHasBegunIsNotPausedAndPrintsOnce)
+{
+    ASSERT_TRUE(CupsHarness::ctl({QStringLiteral("secs-per-page"), QStringLiteral("5")}));
+    for (const bool viaStop : {true, false}) {
+        SCOPED_TRACE(viaStop ? "STOP, START" : "pause, resume");
+        QFile::remove(CupsHarness::base() + QStringLiteral("/ctl/received"));
+        const QString tag = viaStop ? QStringLiteral("stop") : QStringLiteral("duraklat");
+        const QString root = dir.filePath(QStringLiteral("Arşiv-") + tag);
+        const QString title = prepare(root, tag);
+        Storage storage(root);
+        auto clock = std::make_shared<ManualClock>();
+        AppState state(storage, realServices(clock, dir.path()));
+        state.refreshPrinter(true);
+        ASSERT_TRUE(settle(state));
+        ASSERT_TRUE(beat(state, *clock));
+        const Order submitted = only(storage);
+        ASSERT_EQ(submitted.state, OrderState::submitted) << submitted.message.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return received() == 1; }, 60000));
+        ASSERT_EQ(CUPS::jobState(rollQueue, *submitted.jobID), CUPS::JobState::processing);
+
+        if (viaStop)
+            state.stop();
+        else
+            state.togglePause(submitted.id);
+        ASSERT_TRUE(settle(state));
+        const Order kept = only(storage);
+        EXPECT_EQ(kept.state, OrderState::submitted);
+        EXPECT_EQ(kept.message, QStringLiteral("Yazıcı bu işi basmaya başladı; duraklatılamaz, iptal edilebilir."));
+        EXPECT_EQ(CUPS::jobState(rollQueue, *submitted.jobID), CUPS::JobState::processing);
+        if (viaStop)
+            state.start();
+        else
+            state.togglePause(submitted.id); // nothing paused: nothing happens
+        ASSERT_TRUE(settle(state));
+        EXPECT_FALSE(state.banner()) << state.banner().value_or(QString()).toStdString();
+
+        const Order done = runToEnd(state, *clock, storage);
+        EXPECT_EQ(done.state, OrderState::completed) << done.message.toStdString();
+        EXPECT_EQ(received(), 1);
+        EXPECT_EQ(jobsTitled(title), 1);
+    }
+}
+
+// A job still waiting behind another one is held by STOP and released by
+// START, and then printed once.
+TEST_F(PrintQueueCupsTest, AWaitingJobIsHeldAndReleased)
+{
+    ASSERT_TRUE(CupsHarness::ctl({QStringLiteral("secs-per-page"), QStringLiteral("20")}));
+    const QString blockerPdf = dir.filePath(QStringLiteral("engel.pdf"));
+    {
+        QPdfWriter w(blockerPdf);
+        QPainter p(&w);
+        p.fillRect(QRect(0, 0, 200, 200), Qt::darkGreen);
+    }
+    const qint64 blocker = CUPS::submit(rollQueue, blockerPdf, QStringLiteral("Engel"), {});
+    ASSERT_TRUE(waitUntil([&] { return received() == 1; }, 60000));
+
+    const QString root = dir.filePath(QStringLiteral("Arşiv.nosync"));
+    prepare(root, QStringLiteral("bekleyen"));
+    Storage storage(root);
+    auto clock = std::make_shared<ManualClock>();
+    AppState state(storage, realServices(clock, dir.path()));
+    state.refreshPrinter(true);
+    ASSERT_TRUE(settle(state));
+    ASSERT_TRUE(beat(state, *clock));
+    const Order submitted = only(storage);
+    ASSERT_EQ(submitted.state, OrderState::submitted) << submitted.message.toStdString();
+    ASSERT_EQ(CUPS::jobState(rollQueue, *submitted.jobID), CUPS::JobState::pending);
+
+    state.stop();
+    ASSERT_TRUE(settle(state));
+    EXPECT_EQ(only(storage).state, OrderState::paused);
+    EXPECT_EQ(only(storage).message, QStringLiteral("Duraklatıldı. Yazıcıya daha önce alınmış kâğıt geri çağrılamaz."));
+    EXPECT_EQ(CUPS::jobState(rollQueue, *submitted.jobID), CUPS::JobState::held);
+
+    state.start();
+    ASSERT_TRUE(settle(state));
+    EXPECT_EQ(only(storage).state, OrderState::submitted);
+    EXPECT_EQ(CUPS::jobState(rollQueue, *submitted.jobID), CUPS::JobState::pending);
+    EXPECT_FALSE(state.banner()) << state.banner().value_or(QString()).toStdString();
+
+    ASSERT_TRUE(CUPS::cancelJob(rollQueue, blocker));
+    ASSERT_TRUE(CupsHarness::ctl({QStringLiteral("secs-per-page"), QStringLiteral("1")}));
+    const Order done = runToEnd(state, *clock, storage);
+    EXPECT_EQ(done.state, OrderState::completed) << done.message.toStdString();
+    // The blocker and the order, once each. (CUPS logs a page line for
+    // every attempt to reach the busy printer, so its page log is no count.)
+    EXPECT_EQ(received(), 2);
 }
 
 } // namespace

@@ -161,6 +161,7 @@ TEST_F(PrintQueueTest, OneOrderAtATimeAndPausedOrdersDoNotBlock)
     EXPECT_EQ(live(a.id).state, OrderState::paused);
     EXPECT_EQ(live(a.id).message, "Duraklatıldı.");
     EXPECT_TRUE(waitUntil([&] { return cups->job(*live(a.id).jobID)->state == FakeCups::JobState::held; }));
+    ASSERT_TRUE(settle(*state)); // the queue learns that CUPS holds the job
     beat(); // a paused one does not
     EXPECT_EQ(live(b.id).state, OrderState::submitted);
 
@@ -200,6 +201,7 @@ TEST_F(PrintQueueTest, StopAndStartWhileRenderingAndWhileSubmitted)
     b.photos.last().id = QUuid::createUuid();
     state->confirm(b);
     state->togglePause(a.id); // let b through
+    ASSERT_TRUE(settle(*state));
     auto gate = std::make_shared<Gate>();
     render->holdNextRender(gate);
     state->tick();
@@ -550,6 +552,69 @@ TEST_F(PrintQueueTest, OperatorControlsReportAFailedArchiveWrite)
         }
     }
     EXPECT_EQ(archived(a.id)->state, OrderState::ready);
+}
+
+// CUPS starts a held job again from its beginning once it is released: a
+// job it has begun is never held, and neither is one whose state it cannot
+// tell. The order goes back to submitted with a notice, and holds the queue
+// until then, also while a pause waits for the answer.
+TEST_F(PrintQueueTest, AJobCupsHasBegunOrCannotTellIsNotHeld)
+{
+    struct Row {
+        const char* name;
+        bool answering;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"begun", true, "Yazıcı bu işi basmaya başladı; duraklatılamaz, iptal edilebilir."},
+        {"no answer", false, "İşin durumu CUPS'tan alınamadı; iş duraklatılmadı, iptal edilebilir."},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        for (const bool viaStop : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (viaStop ? ", STOP" : ", pause"));
+            const Order a = confirmed(QStringLiteral("%1").arg(++n, 10, 10, QLatin1Char('0')));
+            const Order b = confirmed(QStringLiteral("%1").arg(++n, 10, 10, QLatin1Char('0')));
+            beat();
+            ASSERT_EQ(live(a.id).state, OrderState::submitted);
+            const qint64 job = *live(a.id).jobID;
+            cups->setJobState(job, FakeCups::JobState::processing);
+            auto gate = std::make_shared<Gate>();
+            cups->holdNextCommand(gate); // would catch a hold
+            cups->setAnswering(row.answering);
+
+            if (viaStop)
+                state->stop();
+            else
+                state->togglePause(a.id);
+            EXPECT_EQ(live(a.id).state, OrderState::paused); // at once, until CUPS has told
+            state->tick();
+            EXPECT_EQ(live(b.id).state, OrderState::ready); // not yet past the paused order
+            ASSERT_TRUE(settle(*state));
+            cups->setAnswering(true);
+            EXPECT_EQ(live(a.id).state, OrderState::submitted);
+            EXPECT_EQ(live(a.id).message, QString::fromUtf8(row.message));
+            EXPECT_EQ(archived(a.id), live(a.id));
+            EXPECT_EQ(gate->arrived(), 0);
+            EXPECT_EQ(cups->job(job)->state, FakeCups::JobState::processing);
+            if (viaStop) {
+                state->start();
+                ASSERT_TRUE(settle(*state));
+                EXPECT_EQ(live(a.id).state, OrderState::submitted);
+            }
+            EXPECT_EQ(cups->calls("hold") + cups->calls("release"), 0);
+            EXPECT_FALSE(state->banner());
+            beat();
+            EXPECT_EQ(live(b.id).state, OrderState::ready); // the printing job holds the queue
+
+            gate->open();
+            cups->holdNextCommand(nullptr);
+            cups->setJobState(job, FakeCups::JobState::completed);
+            beat();
+            EXPECT_EQ(live(a.id).state, OrderState::completed);
+            state->cancel(b.id);
+        }
+    }
 }
 
 } // namespace

@@ -136,6 +136,7 @@ TEST_F(CUPSJobsTest, SubmitAndFollowAJob)
 
     ASSERT_TRUE(eventually([&] { return CUPS::jobPending(rollQueue, job) == std::optional<bool>(false); }));
     EXPECT_EQ(CUPS::jobCompleted(rollQueue, job), std::optional<bool>(true));
+    EXPECT_EQ(CUPS::jobState(rollQueue, job), CUPS::JobState::completed);
     // a finished job can be neither held nor cancelled
     EXPECT_FALSE(CUPS::hold(rollQueue, job));
     EXPECT_FALSE(CUPS::cancelJob(rollQueue, job));
@@ -203,14 +204,18 @@ TEST_F(CUPSJobsTest, HoldReleaseCancelAndEnable)
     const qint64 job = CUPS::submit(rollQueue, writePdf(), QStringLiteral("Bekleyen"), {});
     const auto state = [&] { return jobAttributes(job, {QStringLiteral("job-state")}).value(QStringLiteral("job-state")); };
     EXPECT_EQ(state(), QStringLiteral("pending"));
+    EXPECT_EQ(CUPS::jobState(rollQueue, job), CUPS::JobState::pending);
 
     EXPECT_TRUE(CUPS::hold(rollQueue, job));
     EXPECT_EQ(state(), QStringLiteral("pending-held"));
+    EXPECT_EQ(CUPS::jobState(rollQueue, job), CUPS::JobState::held);
     EXPECT_EQ(CUPS::jobPending(rollQueue, job), std::optional<bool>(true));
     EXPECT_TRUE(CUPS::release(rollQueue, job));
     EXPECT_EQ(state(), QStringLiteral("pending"));
     EXPECT_TRUE(CUPS::cancelJob(rollQueue, job));
     EXPECT_EQ(state(), QStringLiteral("canceled"));
+    EXPECT_EQ(CUPS::jobState(rollQueue, job), CUPS::JobState::cancelled);
+    EXPECT_EQ(CUPS::jobState(rollQueue, 987654), std::nullopt);
     EXPECT_EQ(CUPS::jobPending(rollQueue, job), std::optional<bool>(false));
     EXPECT_EQ(CUPS::jobCompleted(rollQueue, job), std::optional<bool>(false));
     EXPECT_FALSE(CUPS::release(rollQueue, job));

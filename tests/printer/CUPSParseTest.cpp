@@ -207,6 +207,29 @@ TEST(CUPSParseTest, JobLists)
     EXPECT_EQ(done.objects[2].value(QStringLiteral("job-id")), QStringLiteral("1"));
 }
 
+TEST(CUPSParseTest, JobStates)
+{
+    const std::pair<const char*, std::optional<CUPS::JobState>> rows[] = {
+        {"pending", CUPS::JobState::pending},
+        {"pending-held", CUPS::JobState::held},
+        {"processing", CUPS::JobState::processing},
+        {"processing-stopped", CUPS::JobState::stopped},
+        {"canceled", CUPS::JobState::cancelled},
+        {"aborted", CUPS::JobState::aborted},
+        {"completed", CUPS::JobState::completed},
+        {"10", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [word, state] : rows) {
+        const CUPS::IppResponse r{true, {CUPS::IppObject{{QStringLiteral("job-state"), QString::fromLatin1(word)}}}};
+        EXPECT_EQ(CUPS::jobStateFrom(r), state) << word;
+    }
+    // An answer that is not successful tells nothing.
+    EXPECT_EQ(CUPS::jobStateFrom(CUPS::IppResponse{false, {{{QStringLiteral("job-state"), QStringLiteral("pending")}}}}),
+              std::nullopt);
+    EXPECT_EQ(CUPS::jobStateFrom(CUPS::IppResponse{true, {}}), std::nullopt);
+}
+
 TEST(CUPSParseTest, LpoptionsOutput)
 {
     const CUPS::QueueOptions o = CUPS::parseOptions(QStringLiteral(

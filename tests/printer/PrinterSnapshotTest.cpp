@@ -36,8 +36,13 @@ TEST(PrinterSnapshotTest, ReasonTexts)
         {"marker-waste-full-error", "Bakım kartuşu dolu"},
         // the suffixes go wherever they stand, then the rest must match exactly
         {"media-error-jam", "Kâğıt sıkıştı"},
-        {"toner-low-report", "toner-low-report"},
-        {"media-jam-extra", "media-jam-extra"},
+        // without words of its own the keyword follows a Turkish lead-in
+        {"toner-low-report", "Yazıcı bildirimi: toner-low-report"},
+        {"media-jam-extra", "Yazıcı bildirimi: media-jam-extra"},
+        // CUPS's own bookkeeping
+        {"cups-waiting-for-job-completed", "CUPS işin bitmesini bekliyor"},
+        {"cups-missing-filter-warning", "CUPS bildirimi: cups-missing-filter-warning"},
+        {"cups-remote-pending", "CUPS bildirimi: cups-remote-pending"},
         {"", ""},
     };
     for (const auto& [reason, text] : rows)
@@ -65,9 +70,11 @@ TEST(PrinterSnapshotTest, BlockingReadyAndSummary)
          {QStringLiteral("cover-open"), QStringLiteral("media-empty-error")}, false, QStringLiteral("Kapak açık")},
         {make({QStringLiteral("offline-report")}), {QStringLiteral("offline-report")}, false,
          QStringLiteral("Yazıcı çevrimdışı — USB bağlantısını kontrol edin")},
-        // a blocking reason the program has no words for is shown as it is
+        // a blocking reason the program has no words for keeps its keyword
         {make({QStringLiteral("paused-by-operator")}), {QStringLiteral("paused-by-operator")}, false,
-         QStringLiteral("paused-by-operator")},
+         QStringLiteral("Yazıcı bildirimi: paused-by-operator")},
+        // CUPS's bookkeeping while a job prints says nothing against printing
+        {make({QStringLiteral("cups-waiting-for-job-completed")}), {}, true, QStringLiteral("Hazır")},
         {make({QStringLiteral("stopped-partly"), QStringLiteral("connecting-to-device"),
                QStringLiteral("unable-to-connect-to-printer"), QStringLiteral("door-open"),
                QStringLiteral("media-needed"), QStringLiteral("marker-supply-empty-error"),
@@ -75,7 +82,7 @@ TEST(PrinterSnapshotTest, BlockingReadyAndSummary)
          {QStringLiteral("stopped-partly"), QStringLiteral("connecting-to-device"),
           QStringLiteral("unable-to-connect-to-printer"), QStringLiteral("door-open"),
           QStringLiteral("media-needed"), QStringLiteral("marker-supply-empty-error")},
-         false, QStringLiteral("stopped-partly")},
+         false, QStringLiteral("Yazıcı bildirimi: stopped-partly")},
         {make({}, true, true, false), {}, false, QStringLiteral("EPSON_SL_D700 bulunamadı")},
     };
     for (const Row& r : rows) {
@@ -84,6 +91,20 @@ TEST(PrinterSnapshotTest, BlockingReadyAndSummary)
         EXPECT_EQ(r.snap.ready(), r.ready);
         EXPECT_EQ(r.snap.summary(), r.summary);
     }
+}
+
+TEST(PrinterSnapshotTest, AlertsLeaveCupsBookkeepingOut)
+{
+    const QString waiting = QStringLiteral("cups-waiting-for-job-completed");
+    const QString low = QStringLiteral("marker-supply-low-warning");
+    const QString jam = QStringLiteral("media-jam-error");
+    EXPECT_EQ(make({waiting}).alerts(), QStringList());
+    EXPECT_EQ(make({waiting, low, QStringLiteral("cups-insecure-filter-warning"), jam}).alerts(),
+              (QStringList{low, jam}));
+    EXPECT_TRUE(PrinterSnapshot::isBookkeeping(waiting));
+    EXPECT_FALSE(PrinterSnapshot::isBookkeeping(low));
+    // only the family's own prefix
+    EXPECT_FALSE(PrinterSnapshot::isBookkeeping(QStringLiteral("com.vendor-cups-thing")));
 }
 
 TEST(PrinterSnapshotTest, EmptySnapshot)

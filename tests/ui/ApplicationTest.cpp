@@ -273,14 +273,67 @@ TEST_F(ApplicationTest, QuittingAsksOnlyWhileAnOrderRenders)
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(dialogs.size(), 2);
 
-    // Submitted orders never hold quitting up.
+    // Submitted orders never hold quitting up. ("Çık" left the render
+    // unsent: the next start sends it.)
     renderGate->open();
+    ASSERT_TRUE(settle(appState()));
+    app.reset();
+    launched();
+    appState().tick();
     ASSERT_TRUE(settle(appState()));
     ASSERT_EQ(appState().orders().first().state, OrderState::submitted);
     dialogs.clear();
     answer = false;
     EXPECT_TRUE(app->mayQuit());
     EXPECT_TRUE(dialogs.isEmpty());
+}
+
+// A render that ends while the quit question is open waits for the answer:
+// "Çık" leaves it unsent, as the question says, and the next start finds
+// the order ready; "Vazgeç" sends it.
+TEST_F(ApplicationTest, ARenderEndingDuringTheQuitQuestionWaitsForTheAnswer)
+{
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "Çık" : "Vazgeç");
+        app.reset();
+        launched();
+        renderGate = std::make_shared<Gate>();
+        render->holdNextRender(renderGate);
+        const QString id = quit ? QStringLiteral("0000000002") : QStringLiteral("0000000001");
+        confirmedOrder(id);
+        const auto stateOf = [&] { return appState().storage().db().order(id)->state; };
+        appState().tick();
+        ASSERT_EQ(stateOf(), OrderState::rendering);
+        const int submitted = cups->calls(QStringLiteral("submit"));
+
+        Actions::hooks().confirm = [&](const QString& title, const QString&, const QString&) {
+            dialogs.append(Dialog{title, {}, {}});
+            renderGate->open(); // the render ends while the operator reads
+            EXPECT_TRUE(settle(appState()));
+            EXPECT_EQ(stateOf(), OrderState::rendering);
+            EXPECT_EQ(cups->calls(QStringLiteral("submit")), submitted);
+            return quit;
+        };
+        dialogs.clear();
+        EXPECT_EQ(app->mayQuit(), quit);
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_EQ(dialogs[0].title, "Bir baskı hazırlanıyor");
+        ASSERT_TRUE(settle(appState()));
+        if (!quit) {
+            EXPECT_EQ(stateOf(), OrderState::submitted);
+            EXPECT_EQ(cups->calls(QStringLiteral("submit")), submitted + 1);
+            appState().cancel(id); // out of the next round's way
+            continue;
+        }
+        EXPECT_EQ(stateOf(), OrderState::rendering);
+        EXPECT_EQ(cups->calls(QStringLiteral("submit")), submitted);
+
+        // The next start.
+        app.reset();
+        launched();
+        EXPECT_EQ(stateOf(), OrderState::ready);
+        EXPECT_EQ(cups->calls(QStringLiteral("submit")), submitted);
+    }
 }
 
 } // namespace

@@ -127,6 +127,21 @@ TEST_F(MainViewTest, NoticeBars)
     EXPECT_FALSE(view->pdfBar()->isVisible());
 }
 
+// CUPS lists its own bookkeeping among the reasons while a job prints: no
+// alarm for it, but a real condition beside it still shows, in Turkish.
+TEST_F(MainViewTest, CupsBookkeepingRaisesNoLiveBar)
+{
+    makeView();
+    reasons({QStringLiteral("cups-waiting-for-job-completed")});
+    EXPECT_FALSE(view->liveBar()->isVisible());
+    EXPECT_FALSE(view->bannerBar()->isVisible());
+
+    reasons({QStringLiteral("cups-waiting-for-job-completed"), QStringLiteral("marker-supply-low-warning"),
+             QStringLiteral("toner-low-report")});
+    EXPECT_EQ(barText(view->liveBar()),
+              QStringLiteral("Canlı yazıcı uyarısı: Mürekkep azaldı · Yazıcı bildirimi: toner-low-report"));
+}
+
 TEST_F(MainViewTest, UpdateBarFollowsTheInstallOnlyWhileItRuns)
 {
     makeView();
@@ -388,6 +403,7 @@ TEST_F(MainViewTest, StopAndCancelReturnWhileCupsHangs)
     o.jobID = 41;
     o.printer = QStringLiteral("EPSON_SL_D700");
     put(o);
+    cups->addJob({.id = 41, .queue = o.printer, .title = o.id, .options = {}, .state = FakeCups::JobState::pending});
     order("0000000002", OrderState::ready);
     makeView();
     auto gate = std::make_shared<Gate>();

@@ -82,6 +82,11 @@ TEST(MaintenanceText, ConnectionBarAndWarnings)
     EXPECT_TRUE(MaintenanceText::maintFull(waste));
     EXPECT_FALSE(MaintenanceText::maintFull(empty));
     EXPECT_EQ(MaintenanceText::warnings(waste), QStringList{"Uyarı: Bakım kartuşu dolmak üzere"});
+
+    // A job printing: CUPS's bookkeeping is no warning.
+    const PrinterSnapshot printing = snap(true, {"cups-waiting-for-job-completed", "marker-supply-low-warning"});
+    EXPECT_EQ(MaintenanceText::warnings(printing), QStringList{"Uyarı: Mürekkep azaldı"});
+    EXPECT_EQ(MaintenanceText::statusBar(printing), std::nullopt);
 }
 
 TEST(MaintenanceText, RecentLogIsTheFiveNewest)

@@ -272,6 +272,41 @@ TEST_F(OrderEditorViewTest, ConfirmAndSaveCloseOnlyOnSuccess)
     EXPECT_EQ(stored->customer, QStringLiteral("Ayşe"));
 }
 
+// A restore brought in an order of the open draft's number: the draft takes
+// the next free number when it is stored, and the editor shows it.
+TEST_F(OrderEditorViewTest, ADraftWhoseNumberARestoreTookShowsItsNewNumber)
+{
+    const Order fresh = newOrder();
+    OrderEditorView* view = open(fresh);
+    ASSERT_NE(view, nullptr);
+    addAndWait(view, {photo(QStringLiteral("nişan.jpg"))});
+    draft().edit([](Order& o) {
+        o.customer = QStringLiteral("Şule Ağaoğlu");
+        o.photos.first().copies = 0;
+    });
+    Order restored = newOrder(OrderState::completed);
+    restored.id = fresh.id;
+    restored.customer = QStringLiteral("Hakan Öz");
+    appState().storage().db().save(restored); // as a restore writes it
+    appState().reloadOrders();
+
+    // A failed check leaves the window open, on its new number.
+    view->confirmButton()->click();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].text, QStringLiteral("En az bir fotoğrafın adedi 1 olmalı."));
+    const QString renumbered = draft().order().id;
+    EXPECT_GT(renumbered, restored.id);
+    EXPECT_EQ(view->idLabel()->text(), renumbered);
+
+    draft().edit([](Order& o) { o.photos.first().copies = 2; });
+    view->bottomBar()->saveButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(appState().storage().db().order(restored.id)->customer, QStringLiteral("Hakan Öz"));
+    ASSERT_TRUE(appState().storage().db().order(renumbered));
+    EXPECT_EQ(appState().storage().db().order(renumbered)->customer, QStringLiteral("Şule Ağaoğlu"));
+}
+
 TEST_F(OrderEditorViewTest, PriceFieldsWriteOnlyTheOperatorsUsableAmounts)
 {
     AppSettings s = appState().settings();

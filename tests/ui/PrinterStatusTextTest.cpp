@@ -113,6 +113,10 @@ TEST(PrinterStatusText, DatesAndReasonTags)
     EXPECT_EQ(PrinterStatusText::reasonTagColor(p, "media-jam-error"), T::stop);
     EXPECT_EQ(PrinterStatusText::reasonTag(p, "marker-supply-low-warning"), "UYARI");
     EXPECT_EQ(PrinterStatusText::reasonTagColor(p, "marker-supply-low-warning"), colorFromHex(0xB07A00));
+    // CUPS's bookkeeping is plain information, no warning.
+    p.reasons.append("cups-waiting-for-job-completed");
+    EXPECT_EQ(PrinterStatusText::reasonTag(p, "cups-waiting-for-job-completed"), "BİLGİ");
+    EXPECT_EQ(PrinterStatusText::reasonTagColor(p, "cups-waiting-for-job-completed"), T::sub);
 }
 
 TEST(PrinterStatusText, JobsAreTheOrdersOnTheirWayInListOrder)

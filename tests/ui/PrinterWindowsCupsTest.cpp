@@ -8,6 +8,7 @@
 #include "ui/MaintTaskTile.h"
 #include "ui/MaintenanceTaskView.h"
 #include "ui/MaintenanceView.h"
+#include "ui/MainView.h"
 #include "ui/PrinterStatusView.h"
 
 #include <QFile>
@@ -47,6 +48,7 @@ protected:
         if (QFileInfo::exists(CupsHarness::base() + QStringLiteral("/etc"))) {
             CupsHarness::ctl({CupsHarness::running() ? "cupsd-thaw" : "cupsd-start"});
             CupsHarness::ctl({"state", rollQueue, "ready"});
+            CupsHarness::ctl({"secs-per-page", "2"});
         }
         PrinterWindowsFixture::TearDown();
     }
@@ -132,6 +134,37 @@ TEST_F(PrinterWindowsCupsTest, EachQueueStateInTheStatusWindow)
     ASSERT_TRUE(waitUntil([&] { return appState().printer().enabled; }, 60000));
     ASSERT_TRUE(settle(appState()));
     EXPECT_FALSE(view->enableButton()->isVisibleTo(view));
+}
+
+// While a job prints, CUPS lists its own bookkeeping among the printer's
+// reasons: the main window raises no printer alarm for it.
+TEST_F(PrinterWindowsCupsTest, APrintingJobRaisesNoLiveBar)
+{
+    ASSERT_TRUE(CupsHarness::ctl({"secs-per-page", "30"}));
+    const Order order = confirmedOrder(QStringLiteral("0000000001"));
+    appState().tick();
+    ASSERT_TRUE(waitUntil([&] {
+        settle(appState());
+        return appState().storage().db().order(order.id)->state == OrderState::submitted;
+    }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            refresh();
+            return appState().printer().reasons.contains(QStringLiteral("cups-waiting-for-job-completed"));
+        },
+        60000))
+        << appState().printer().reasons.join(QLatin1Char(',')).toStdString();
+    auto* view = app->mainWindow()->findChild<MainView*>();
+    ASSERT_NE(view, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->liveBar()->isVisible());
+    EXPECT_FALSE(view->bannerBar()->isVisible());
+    saveScreenshot(app->mainWindow(), QStringLiteral("main-printing.png"));
+
+    // The printer status window keeps it as plain information.
+    PrinterStatusView* status = statusView();
+    EXPECT_TRUE(texts(status).contains(QStringLiteral("CUPS işin bitmesini bekliyor")));
+    EXPECT_TRUE(texts(status).contains(QStringLiteral("BİLGİ")));
 }
 
 TEST_F(PrinterWindowsCupsTest, AConfirmedNormalCleaningReachesThePrinter)
