@@ -54,13 +54,10 @@ AppState::AppState(Storage& storage, AppServices services, QObject* parent)
         m_services.homeFolder = QDir::homePath();
     // Refresh, render, backup and a few job queries at once at most.
     m_pool.setMaxThreadCount(8);
-    // One job command at a time, in the order asked: a release never
-    // overtakes its hold.
-    m_commandLane.setMaxThreadCount(1);
     StateAccess& access = *this;
     m_monitor = std::make_unique<PrinterMonitor>(access);
     m_backups = std::make_unique<BackupScheduler>(access);
-    m_queue = std::make_unique<PrintQueue>(*this);
+    m_queue = std::make_unique<PrintQueue>(access);
     m_transfer = std::make_unique<ArchiveTransfer>(access);
     // Full backups wait for a restore or an export that runs, and make them
     // wait in turn.
@@ -82,12 +79,12 @@ AppState::~AppState()
     for (Clock::Id id : {m_tickTimer, m_firstUpdateTimer, m_updateTimer})
         if (id)
             m_clock->cancel(id);
-    // Stops a rendering order before the wait.
+    // Stops a rendering order before the wait, and waits for the job
+    // commands that are out.
     m_queue.reset();
     // Background tasks post their results to this object; they must end
     // before it does. Results still queued are discarded with it.
     m_pool.waitForDone();
-    m_commandLane.waitForDone();
 }
 
 // ---- creation -------------------------------------------------------------

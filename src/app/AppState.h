@@ -257,8 +257,6 @@ Q_SIGNALS:
     void orderRenumbered(const QString& from, const QString& to);
 
 private:
-    friend class PrintQueue;
-
     // ---- what only the parts reach (StateAccess) ----------------------------
     std::optional<Order> orderById(const QString& id) const override;
     // persist, or AppError "Kayıt yapılamadı: …".
@@ -344,10 +342,9 @@ private:
     Clock::Id m_firstUpdateTimer = 0;
     Clock::Id m_updateTimer = 0;
 
-    // Background work of this state only; waited for on destruction. CUPS
-    // job commands go through a lane of their own, one at a time in order.
+    // Background work of this state only; waited for on destruction. The
+    // parts with a lane of their own wait for it themselves.
     QThreadPool m_pool;
-    QThreadPool m_commandLane;
     int m_inFlight = 0;
 
     std::unique_ptr<PrinterMonitor> m_monitor;
