@@ -54,13 +54,19 @@ AppState::AppState(Storage& storage, AppServices services, QObject* parent)
         m_services.homeFolder = QDir::homePath();
     // Refresh, render, backup and a few job queries at once at most.
     m_pool.setMaxThreadCount(8);
-    // One job command at a time, in the order asked: a release never
-    // overtakes its hold.
-    m_commandLane.setMaxThreadCount(1);
-    m_monitor = std::make_unique<PrinterMonitor>(*this);
-    m_backups = std::make_unique<BackupScheduler>(*this);
-    m_queue = std::make_unique<PrintQueue>(*this);
-    m_transfer = std::make_unique<ArchiveTransfer>(*this);
+    StateAccess& access = *this;
+    m_monitor = std::make_unique<PrinterMonitor>(access);
+    m_backups = std::make_unique<BackupScheduler>(access);
+    m_queue = std::make_unique<PrintQueue>(access);
+    m_transfer = std::make_unique<ArchiveTransfer>(access);
+    // Full backups wait for a restore or an export that runs, and make them
+    // wait in turn.
+    m_services.backup = m_transfer->holdingArchive(m_services.backup);
+    connect(m_monitor.get(), &PrinterMonitor::printersChanged, this, &AppState::printersChanged);
+    connect(m_monitor.get(), &PrinterMonitor::snapshotChanged, this, &AppState::printerChanged);
+    connect(m_monitor.get(), &PrinterMonitor::profileChanged, this, &AppState::profileChanged);
+    connect(m_transfer.get(), &ArchiveTransfer::restoringChanged, this, &AppState::restoringChanged);
+    connect(m_transfer.get(), &ArchiveTransfer::restoreFinished, this, &AppState::restoreFinished);
 
     loadFiles();
     reloadOrders();
@@ -73,12 +79,12 @@ AppState::~AppState()
     for (Clock::Id id : {m_tickTimer, m_firstUpdateTimer, m_updateTimer})
         if (id)
             m_clock->cancel(id);
-    // Stops a rendering order before the wait.
+    // Stops a rendering order before the wait, and waits for the job
+    // commands that are out.
     m_queue.reset();
     // Background tasks post their results to this object; they must end
     // before it does. Results still queued are discarded with it.
     m_pool.waitForDone();
-    m_commandLane.waitForDone();
 }
 
 // ---- creation -------------------------------------------------------------
@@ -215,6 +221,12 @@ void AppState::setSettings(const AppSettings& settings)
         return;
     m_settings = settings;
     Q_EMIT settingsChanged();
+}
+
+void AppState::keepSettings(const AppSettings& settings)
+{
+    setSettings(settings);
+    saveSettingsQuietly();
 }
 
 void AppState::setPresets(const QList<Preset>& presets)
@@ -443,6 +455,10 @@ void AppState::retry(const QString& id) { m_queue->retry(id); }
 void AppState::holdSubmission(bool hold) { m_queue->holdSubmission(hold); }
 QString AppState::pdfFileName(const Order& order) { return PrintQueue::pdfFileName(order); }
 
+const PrinterSnapshot& AppState::printer() const { return m_monitor->snapshot(); }
+const QList<PrinterInfo>& AppState::printers() const { return m_monitor->printers(); }
+const PrinterProfile& AppState::profile() const { return m_monitor->profile(); }
+const QStringList& AppState::printerCommands() const { return m_monitor->commands(); }
 QString AppState::effectiveQueue() const { return m_monitor->effectiveQueue(); }
 void AppState::refreshPrinter(bool force) { m_monitor->refresh(force); }
 void AppState::pollSubmitted() { m_monitor->pollSubmitted(); }

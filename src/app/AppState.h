@@ -3,16 +3,20 @@
 // The single central state of the running program: settings, presets,
 // corrections and the orders in memory with their files, the order
 // lifecycle, and the update check. The START/STOP print queue, the printer
-// picture with job tracking and the backup scheduling are parts it owns
-// (PrintQueue, PrinterMonitor, BackupScheduler); this class publishes their
+// picture with job tracking, the backup scheduling and the archive transfer
+// are parts it owns (PrintQueue, PrinterMonitor, BackupScheduler,
+// ArchiveTransfer), each holding what only it changes and reaching what it
+// shares with the state through StateAccess; this class publishes their
 // fields and forwards the operator's operations to them. Every member is
 // read and changed on the main thread; background work hands its results
 // back there. Every operation a window calls either completes or throws
 // AppError with its Turkish text.
 
+#include "app/AppServices.h"
 #include "app/Clock.h"
 #include "app/CupsBackend.h"
 #include "app/SettingsPackage.h"
+#include "app/StateAccess.h"
 #include "app/UpdateInfo.h"
 #include "app/Updater.h"
 #include "model/Adjustments.h"
@@ -46,38 +50,8 @@ class PrinterMonitor;
 class RenderBackend;
 class Storage;
 
-// What the state uses of the world outside; each empty member takes the
-// real thing, so tests replace only what they must.
-struct AppServices {
-    std::shared_ptr<Clock> clock;          // a SystemClock
-    std::shared_ptr<CupsBackend> cups;     // CupsBackend::system()
-    std::shared_ptr<RenderBackend> render; // RenderBackend::system()
-    // The update check: Updater::check() on the configured feed.
-    std::function<QFuture<Updater::CheckResult>()> updateCheck;
-    // Installs a release; a failure reaches the future as
-    // Updater::InstallFailure. Updater::install for the running program.
-    std::function<QFuture<void>(const UpdateInfo& info, bool printing, const Updater::Progress& progress)>
-        install;
-    // The operator's dialogs, set by the window layer. Without one nothing is
-    // shown and every question is answered no, so a run without windows
-    // never installs anything.
-    std::function<void(const QString& title, const QString& text)> alert;
-    std::function<bool(const QString& title, const QString& text, const QString& confirmButton)> confirm;
-    // A full backup of the archive into `folder`; the snapshot folder made.
-    // Backup::make. Runs in the background.
-    std::function<QString(const Storage& storage, const QString& folder, const QString& version)> backup;
-    QString documentsHome;                 // Storage::documentsHome()
-    QString homeFolder;                    // QDir::homePath()
-    // The static mount table: a backup folder below one of its mount points
-    // is unreachable while that volume is not mounted.
-    QString fstab = QStringLiteral("/etc/fstab");
-    // Shows a written file to the operator (its folder opened); set by the
-    // window layer, nothing without one.
-    std::function<void(const QString& path)> reveal;
-    QString presetsResource = QStringLiteral(":/presets.json");
-};
-
-class AppState : public QObject {
+// The functions marked override are also what the parts reach.
+class AppState final : public QObject, private StateAccess {
     Q_OBJECT
 
 public:
@@ -95,9 +69,9 @@ public:
     void startTimers();
 
     // ---- published fields -------------------------------------------------
-    Storage& storage() { return m_storage; }
+    Storage& storage() override { return m_storage; }
     const Storage& storage() const { return m_storage; }
-    const AppSettings& settings() const { return m_settings; }
+    const AppSettings& settings() const override { return m_settings; }
     // Changes the settings in memory; the writer saves them (saveSettings).
     void setSettings(const AppSettings& settings);
     const QList<Preset>& presets() const { return m_presets; }
@@ -105,13 +79,13 @@ public:
     const QList<CorrectionPreset>& corrections() const { return m_corrections; }
     void setCorrections(const QList<CorrectionPreset>& corrections);
     // Every active order and the 200 most recently created ones, newest first.
-    const QList<Order>& orders() const { return m_orders; }
+    const QList<Order>& orders() const override { return m_orders; }
     const std::optional<QString>& selection() const { return m_selection; }
     void setSelection(const std::optional<QString>& id);
-    bool running() const { return m_running; }
-    const PrinterSnapshot& printer() const { return m_printer; }
-    const QList<PrinterInfo>& printers() const { return m_printers; }
-    const PrinterProfile& profile() const { return m_profile; }
+    bool running() const override { return m_running; }
+    const PrinterSnapshot& printer() const override;
+    const QList<PrinterInfo>& printers() const;
+    const PrinterProfile& profile() const override;
     // A failed archive write, else a failed printer command, else the
     // printer notice of the last refresh.
     const std::optional<QString>& banner() const { return m_banner; }
@@ -123,7 +97,7 @@ public:
 
     // ---- derived values ---------------------------------------------------
     // Active orders: non-drafts by queue position, then drafts by creation.
-    QList<Order> activeOrders() const;
+    QList<Order> activeOrders() const override;
     std::optional<Order> selectedOrder() const;
     // The first preset marked as default, else the first preset.
     Preset defaultPreset() const;
@@ -148,7 +122,7 @@ public:
     // Stores the order in the archive, then in `orders` (replaced by id, or
     // first); schedules a backup. On failure sets the banner "Kayıt
     // yapılamadı: …", changes nothing else and returns false.
-    bool persist(const Order& order);
+    bool persist(const Order& order) override;
     // A priced draft holding the given photo files; not stored. Throws AppError.
     Order makeDraft(const QStringList& files, const std::optional<Preset>& preset = std::nullopt);
     // The same for a window: the photos are checked and copied into the
@@ -158,9 +132,9 @@ public:
     void makeDraftInBackground(const QStringList& files, const std::optional<Preset>& preset, QObject* context,
                                std::function<void(const Order&)> done, std::function<void(const QString&)> failed);
     // The sheet paper for a preset on the current printer; none for a roll.
-    std::optional<PaperSize> paperFor(const Preset& preset) const;
+    std::optional<PaperSize> paperFor(const Preset& preset) const override;
     // The driver's papers and the custom ones; none for a roll printer.
-    QList<PaperSize> allPapers() const;
+    QList<PaperSize> allPapers() const override;
     Adjustments initialAdjustments(const Preset& preset) const;
     // Checks the order and queues it as ready; stores and selects it.
     // Throws AppError: a failed check, an order that moved on meanwhile,
@@ -216,7 +190,7 @@ public:
 
     // ---- printer ----------------------------------------------------------
     // The chosen queue, else the roll printer found by the last refresh.
-    QString effectiveQueue() const;
+    QString effectiveQueue() const override;
     // At most every 6 seconds unless forced; one refresh runs at a time, a
     // forced call during one runs right after it.
     void refreshPrinter(bool force);
@@ -248,7 +222,7 @@ public:
 
     // ---- main window --------------------------------------------------------
     // The clock of the state's timers, for windows that time their notices.
-    Clock& clock() const { return *m_clock; }
+    Clock& clock() const override { return *m_clock; }
     // Removes the toast; the main window does once it has shown it.
     void clearToast() { setToast(std::nullopt); }
     // Makes one draft of the image files among `files` (others and folders
@@ -261,7 +235,7 @@ public:
     int backgroundWork() const { return m_inFlight; }
 
     // Where the render task writes print files; emptied at every start.
-    QString spoolFolder() const;
+    QString spoolFolder() const override;
 
 Q_SIGNALS:
     void settingsChanged();
@@ -283,9 +257,23 @@ Q_SIGNALS:
     void orderRenumbered(const QString& from, const QString& to);
 
 private:
-    friend class PrintQueue;
-    friend class PrinterMonitor;
-    friend class BackupScheduler;
+    // ---- what only the parts reach (StateAccess) ----------------------------
+    std::optional<Order> orderById(const QString& id) const override;
+    // persist, or AppError "Kayıt yapılamadı: …".
+    void store(const Order& order) override;
+    QString lastSaveError() const override { return m_lastSaveError; }
+    void reloadFromArchive() override;
+    void keepSettings(const AppSettings& settings) override;
+    void setRunning(bool running) override;
+    void setPrinterNotice(const std::optional<QString>& text) override;
+    void setCommandError(const std::optional<QString>& text) override;
+    void setBackupStatus(const QString& text) override;
+    void setToast(const std::optional<QString>& text) override;
+    const AppServices& services() const override { return m_services; }
+    QDateTime now() const override { return m_clock->now(); }
+    std::shared_ptr<CupsBackend> cups() const override { return m_cups; }
+    std::shared_ptr<RenderBackend> render() const override { return m_render; }
+    void runInBackground(std::function<std::function<void()>()> work, QThreadPool* pool = nullptr) override;
 
     // creation
     void loadFiles();
@@ -295,8 +283,6 @@ private:
     void recoverAfterLaunch();
     void setOrders(const QList<Order>& orders);
     void replaceOrder(const Order& order);
-    std::optional<Order> orderById(const QString& id) const;
-    QDateTime now() const { return m_clock->now(); }
     void repeat(Clock::Id* slot, double seconds, void (AppState::*fn)());
     void autoUpdateCheck() { checkUpdates(false); }
     void checkStillEditable(const Order& copy) const;
@@ -315,8 +301,6 @@ private:
     Order draftOf(const QString& id, const QList<ImportedPhoto>& photos, const std::optional<Preset>& preset,
                   const QString& firstFile);
     void setInstalling(bool installing);
-    // persist, or AppError "Kayıt yapılamadı: …".
-    void store(const Order& order);
     // Writes one setting file; AppError "Kayıt yapılamadı: …".
     template <typename T>
     void saveFile(const T& value, const QString& name);
@@ -324,18 +308,9 @@ private:
     void saveSettingsQuietly();
 
     // Outputs only the core sets.
-    void setRunning(bool running);
-    void setToast(const std::optional<QString>& text);
-    void setBackupStatus(const QString& text);
     void setUpdateStatus(const QString& text);
     void setSaveError(const std::optional<QString>& text);
-    void setCommandError(const std::optional<QString>& text);
-    void setPrinterNotice(const std::optional<QString>& text);
     void publishBanner();
-
-    // Runs `work` on the state's pool (or, given, on `pool`); the closure it
-    // returns (if any) runs afterwards on the main thread.
-    void runInBackground(std::function<std::function<void()>()> work, QThreadPool* pool = nullptr);
 
     Storage& m_storage;
     AppServices m_services;
@@ -352,9 +327,6 @@ private:
     QList<Order> m_orders;
     std::optional<QString> m_selection;
     bool m_running = true;
-    PrinterSnapshot m_printer;
-    QList<PrinterInfo> m_printers;
-    PrinterProfile m_profile;
     std::optional<QString> m_banner;
     std::optional<QString> m_saveError;     // stays until a later save succeeds
     std::optional<QString> m_commandError;  // stays until a later command succeeds
@@ -370,10 +342,9 @@ private:
     Clock::Id m_firstUpdateTimer = 0;
     Clock::Id m_updateTimer = 0;
 
-    // Background work of this state only; waited for on destruction. CUPS
-    // job commands go through a lane of their own, one at a time in order.
+    // Background work of this state only; waited for on destruction. The
+    // parts with a lane of their own wait for it themselves.
     QThreadPool m_pool;
-    QThreadPool m_commandLane;
     int m_inFlight = 0;
 
     std::unique_ptr<PrinterMonitor> m_monitor;
@@ -399,7 +370,6 @@ Q_SIGNALS:
     void restoreFinished(const std::optional<Backup::RestoreResult>& result, const QString& error);
 
 private:
-    friend class ArchiveTransfer;
     std::unique_ptr<ArchiveTransfer> m_transfer;
 
     // ---- printer maintenance (AppStateMaintenance.cpp) --------------------
@@ -408,7 +378,7 @@ public:
     Q_ENUM(MaintenanceResult)
     // The maintenance command words the driver of the queue in use declares,
     // read by each printer refresh and published with `printer`.
-    const QStringList& printerCommands() const { return m_printerCommands; }
+    const QStringList& printerCommands() const;
     // Re-enables a paused queue in the background, then forces a printer
     // refresh. Nothing while a re-enable is out.
     void enableQueue(const QString& queue);
@@ -430,7 +400,6 @@ Q_SIGNALS:
 private:
     void setEnablingQueue(bool on);
     void setSendingMaintenance(bool on);
-    QStringList m_printerCommands;
     bool m_enablingQueue = false;
     bool m_sendingMaintenance = false;
 };

@@ -192,14 +192,14 @@ void AppState::makeDraftInBackground(const QStringList& files, const std::option
 
 QList<PaperSize> AppState::allPapers() const
 {
-    if (m_profile.kind.isRoll())
+    if (profile().kind.isRoll())
         return {};
-    return m_profile.papers + m_settings.customPapers;
+    return profile().papers + m_settings.customPapers;
 }
 
 std::optional<PaperSize> AppState::paperFor(const Preset& preset) const
 {
-    const PrinterKind kind = m_profile.kind;
+    const PrinterKind kind = profile().kind;
     if (kind.isRoll() || kind == PrinterKind::none)
         return std::nullopt;
     const QList<PaperSize> papers = allPapers();
@@ -263,7 +263,7 @@ void AppState::confirm(const Order& order)
 {
     Order copy = withOwnNumber(order);
     checkStillEditable(copy);
-    const PrinterKind kind = m_profile.kind;
+    const PrinterKind kind = profile().kind;
 
     if (kind.isRoll() || kind == PrinterKind::none) {
         copy.paper.reset();
@@ -272,7 +272,7 @@ void AppState::confirm(const Order& order)
     }
     if (kind == PrinterKind::sheet && !copy.paper && !m_settings.pdfMode)
         throw AppError(copy.preset.name + QStringLiteral(" (") + copy.preset.sizeText()
-                       + QStringLiteral(") için ") + m_profile.title()
+                       + QStringLiteral(") için ") + profile().title()
                        + QStringLiteral(" yazıcısında uygun kâğıt ölçüsü yok. Settings → Kâğıt "
                                         "Ölçüleri'nden ekleyin."));
 

@@ -1,34 +1,31 @@
 #include "app/ArchiveTransfer.h"
 
-#include "app/AppState.h"
+#include "app/AppServices.h"
 #include "app/AppVersion.h"
+#include "app/StateAccess.h"
 #include "model/AppError.h"
-#include "model/CorrectionPreset.h"
-#include "model/Preset.h"
 #include "store/Storage.h"
 
 #include <QFileInfo>
 
-ArchiveTransfer::ArchiveTransfer(AppState& state) : m_state(state)
+ArchiveTransfer::ArchiveTransfer(StateAccess& state) : m_state(state) { m_lane.setMaxThreadCount(1); }
+
+ArchiveTransfer::~ArchiveTransfer() { m_lane.waitForDone(); }
+
+ArchiveTransfer::BackupRun ArchiveTransfer::holdingArchive(BackupRun backup) const
 {
-    m_lane.setMaxThreadCount(1);
-    // Full backups take the same lock, so they wait for a restore or an
-    // export that runs (and make them wait in turn).
-    auto backup = m_state.m_services.backup;
-    m_state.m_services.backup = [backup, lock = m_archiveLock](const Storage& storage, const QString& folder,
-                                                                const QString& version) {
+    return [backup = std::move(backup), lock = m_archiveLock](const Storage& storage, const QString& folder,
+                                                              const QString& version) {
         std::lock_guard hold(*lock);
         return backup(storage, folder, version);
     };
 }
 
-ArchiveTransfer::~ArchiveTransfer() { m_lane.waitForDone(); }
-
 void ArchiveTransfer::exportArchive(const QString& path)
 {
     m_state.setBackupStatus(QStringLiteral("Arşiv dosyası hazırlanıyor…"));
     m_state.runInBackground(
-        [this, path, lock = m_archiveLock, &storage = m_state.m_storage]() -> std::function<void()> {
+        [this, path, lock = m_archiveLock, &storage = m_state.storage()]() -> std::function<void()> {
             QString error;
             try {
                 std::lock_guard hold(*lock);
@@ -42,8 +39,8 @@ void ArchiveTransfer::exportArchive(const QString& path)
                     return;
                 }
                 m_state.setBackupStatus(QStringLiteral("Arşiv dosyası kaydedildi: ") + QFileInfo(path).fileName());
-                if (m_state.m_services.reveal)
-                    m_state.m_services.reveal(path);
+                if (m_state.services().reveal)
+                    m_state.services().reveal(path);
             };
         },
         &m_lane);
@@ -52,9 +49,9 @@ void ArchiveTransfer::exportArchive(const QString& path)
 void ArchiveTransfer::restore(const QString& path)
 {
     if (m_restoring++ == 0)
-        Q_EMIT m_state.restoringChanged();
+        Q_EMIT restoringChanged();
     m_state.runInBackground(
-        [this, path, lock = m_archiveLock, &storage = m_state.m_storage]() -> std::function<void()> {
+        [this, path, lock = m_archiveLock, &storage = m_state.storage()]() -> std::function<void()> {
             try {
                 std::lock_guard hold(*lock);
                 const Backup::RestoreResult result = Backup::restore(path, storage);
@@ -69,16 +66,9 @@ void ArchiveTransfer::restore(const QString& path)
 
 void ArchiveTransfer::restored(const std::optional<Backup::RestoreResult>& result, const QString& error)
 {
-    AppState& st = m_state;
-    if (result) {
-        // The restore rewrote the files; the lists in memory follow them
-        // without writing anything back.
-        st.reloadOrders();
-        st.setPresets(st.m_storage.load<QList<Preset>>(QStringLiteral("presets.json")).value_or(st.m_presets));
-        st.setCorrections(st.m_storage.load<QList<CorrectionPreset>>(QStringLiteral("corrections.json"))
-                              .value_or(st.m_corrections));
-    }
+    if (result)
+        m_state.reloadFromArchive();
     if (--m_restoring == 0)
-        Q_EMIT st.restoringChanged();
-    Q_EMIT st.restoreFinished(result, error);
+        Q_EMIT restoringChanged();
+    Q_EMIT restoreFinished(result, error);
 }

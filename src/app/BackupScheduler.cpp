@@ -1,8 +1,8 @@
 #include "app/BackupScheduler.h"
 
-#include "app/AppState.h"
-
+#include "app/AppServices.h"
 #include "app/AppVersion.h"
+#include "app/StateAccess.h"
 #include "model/AppError.h"
 #include "model/TextHelpers.h"
 #include "store/Storage.h"
@@ -55,23 +55,23 @@ bool inside(const QString& path, const QString& folder)
 
 } // namespace
 
-BackupScheduler::BackupScheduler(AppState& state) : m_state(state) {}
+BackupScheduler::BackupScheduler(StateAccess& state) : m_state(state) {}
 
 BackupScheduler::~BackupScheduler()
 {
     for (Clock::Id id : {m_timer, m_againTimer})
         if (id)
-            m_state.m_clock->cancel(id);
+            m_state.clock().cancel(id);
 }
 
 void BackupScheduler::schedule()
 {
-    const AppSettings& settings = m_state.m_settings;
+    const AppSettings& settings = m_state.settings();
     if (!settings.autoBackup || settings.backupFolder.isEmpty())
         return;
     if (m_timer)
-        m_state.m_clock->cancel(m_timer);
-    m_timer = m_state.m_clock->schedule(backupDelaySeconds, [this] {
+        m_state.clock().cancel(m_timer);
+    m_timer = m_state.clock().schedule(backupDelaySeconds, [this] {
         m_timer = 0;
         backupNow(true);
     });
@@ -83,18 +83,18 @@ bool BackupScheduler::reachable(const QString& folder) const
     // A folder on a volume of the static mount table is reachable only while
     // that volume is mounted: its empty mount point lies on the system disk.
     const QString storedOn = QStorageInfo(existingAncestor(path)).rootPath();
-    for (const QString& point : staticMountPoints(m_state.m_services.fstab))
+    for (const QString& point : staticMountPoints(m_state.services().fstab))
         if (inside(path, point) && !inside(QDir::cleanPath(storedOn), point))
             return false;
     if (QFileInfo(QFileInfo(path).absolutePath()).isDir())
         return true;
-    const QString home = QDir::cleanPath(m_state.m_services.homeFolder);
+    const QString home = QDir::cleanPath(m_state.services().homeFolder);
     return !home.isEmpty() && inside(path, home);
 }
 
 void BackupScheduler::backupNow(bool silent)
 {
-    const QString folder = m_state.m_settings.backupFolder;
+    const QString folder = m_state.settings().backupFolder;
     if (!reachable(folder)) {
         m_state.setBackupStatus(QStringLiteral("Yedek konumuna ulaşılamıyor (disk bağlı değil olabilir). Ana arşiv bu "
                                                "bilgisayarda güvende."));
@@ -108,7 +108,7 @@ void BackupScheduler::backupNow(bool silent)
     }
     m_running = true;
     m_state.setBackupStatus(QStringLiteral("Yedekleniyor…"));
-    m_state.runInBackground([this, backup = m_state.m_services.backup, &storage = m_state.m_storage, folder,
+    m_state.runInBackground([this, backup = m_state.services().backup, &storage = m_state.storage(), folder,
                              silent]() -> std::function<void()> {
         try {
             const QString snapshot = backup(storage, folder, appVersion());
@@ -122,27 +122,25 @@ void BackupScheduler::backupNow(bool silent)
 
 void BackupScheduler::ended(const std::optional<QString>& snapshot, const QString& error, bool silent)
 {
-    AppState& st = m_state;
     m_running = false;
     if (snapshot) {
-        const QDateTime at = st.now();
-        AppSettings s = st.m_settings;
+        const QDateTime at = m_state.now();
+        AppSettings s = m_state.settings();
         s.lastBackup = at;
-        st.setSettings(s);
-        st.saveSettingsQuietly();
-        st.setBackupStatus(QStringLiteral("Son yedek: ") + trDate(at) + QStringLiteral(" · ")
-                           + QFileInfo(QDir::cleanPath(*snapshot)).fileName());
+        m_state.keepSettings(s);
+        m_state.setBackupStatus(QStringLiteral("Son yedek: ") + trDate(at) + QStringLiteral(" · ")
+                                + QFileInfo(QDir::cleanPath(*snapshot)).fileName());
         if (!silent)
-            st.setToast(QStringLiteral("Yedek tamamlandı."));
+            m_state.setToast(QStringLiteral("Yedek tamamlandı."));
     } else {
-        st.setBackupStatus(QStringLiteral("Yedek tamamlanamadı: ") + error);
+        m_state.setBackupStatus(QStringLiteral("Yedek tamamlanamadı: ") + error);
     }
     if (m_again) {
         // A second later: snapshots are named by the second they start in.
         const bool again = *m_again;
         m_again.reset();
         m_running = true;
-        m_againTimer = st.m_clock->schedule(1.0, [this, again] {
+        m_againTimer = m_state.clock().schedule(1.0, [this, again] {
             m_againTimer = 0;
             m_running = false;
             backupNow(again);

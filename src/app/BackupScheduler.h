@@ -5,14 +5,14 @@
 #include <QString>
 #include <optional>
 
-class AppState;
+class StateAccess;
 
-// The automatic and manual backups of an AppState: a backup 30 seconds after
+// The automatic and manual backups of the application state: a backup 30 seconds after
 // the last change, never two at once, and a folder on an unmounted volume
 // reported instead of filled on the system disk.
 class BackupScheduler {
 public:
-    explicit BackupScheduler(AppState& state);
+    explicit BackupScheduler(StateAccess& state);
     ~BackupScheduler();
 
     void schedule();
@@ -23,7 +23,7 @@ private:
     void ended(const std::optional<QString>& snapshot, const QString& error, bool silent);
     bool reachable(const QString& folder) const;
 
-    AppState& m_state;
+    StateAccess& m_state;
     Clock::Id m_timer = 0;      // the delayed automatic backup
     Clock::Id m_againTimer = 0; // the one asked for while another ran
     bool m_running = false;

@@ -3,8 +3,9 @@
 
 #include "app/PrintQueue.h"
 
-#include "app/AppState.h"
+#include "app/CupsBackend.h"
 #include "app/RenderBackend.h"
+#include "app/StateAccess.h"
 #include "app/SubmitMarker.h"
 #include "model/AppError.h"
 #include "model/FileName.h"
@@ -51,12 +52,17 @@ QString commandFailure(qint64 job, const QString& verb, const QString& queue)
 
 } // namespace
 
-PrintQueue::PrintQueue(AppState& state) : m_state(state) {}
+PrintQueue::PrintQueue(StateAccess& state) : m_state(state)
+{
+    // One job command at a time, in the order asked: a release never
+    // overtakes its hold.
+    m_commandLane.setMaxThreadCount(1);
+}
 
 PrintQueue::~PrintQueue()
 {
     if (m_busyOrder)
-        m_stopFlag.set(*m_busyOrder);
+        m_stopFlag->set(*m_busyOrder);
 }
 
 QString PrintQueue::pdfFileName(const Order& order)
@@ -66,20 +72,20 @@ QString PrintQueue::pdfFileName(const Order& order)
 
 void PrintQueue::tick()
 {
-    if (m_state.m_running && !m_busyOrder)
+    if (m_state.running() && !m_busyOrder)
         dispatchNext();
 }
 
 void PrintQueue::cancelJob(const QString& queue, qint64 job)
 {
     m_state.runInBackground(
-        [&state = m_state, cups = m_state.m_cups, queue, job]() -> std::function<void()> {
+        [&state = m_state, cups = m_state.cups(), queue, job]() -> std::function<void()> {
             const bool ok = cups->cancelJob(queue, job);
             return [&state, ok, text = commandFailure(job, QStringLiteral("iptal edilemedi"), queue)] {
                 state.setCommandError(ok ? std::nullopt : std::optional<QString>(text));
             };
         },
-        &m_state.m_commandLane);
+        &m_commandLane);
 }
 
 void PrintQueue::holdJob(const Order& order)
@@ -89,7 +95,7 @@ void PrintQueue::holdJob(const Order& order)
     const qint64 job = *order.jobID;
     ++m_holding[id];
     m_state.runInBackground(
-        [this, cups = m_state.m_cups, id, queue, job]() -> std::function<void()> {
+        [this, cups = m_state.cups(), id, queue, job]() -> std::function<void()> {
             const std::optional<CUPS::JobState> now = cups->jobState(queue, job);
             if (now != CUPS::JobState::pending && now != CUPS::JobState::held)
                 return [this, id, job, begun = now.has_value()] { notHeld(id, job, begun); };
@@ -99,7 +105,7 @@ void PrintQueue::holdJob(const Order& order)
                 m_state.setCommandError(ok ? std::nullopt : std::optional<QString>(text));
             };
         },
-        &m_state.m_commandLane);
+        &m_commandLane);
 }
 
 void PrintQueue::releaseJob(const Order& order)
@@ -107,7 +113,7 @@ void PrintQueue::releaseJob(const Order& order)
     const QString queue = order.printer;
     const qint64 job = *order.jobID;
     m_state.runInBackground(
-        [&state = m_state, cups = m_state.m_cups, queue, job]() -> std::function<void()> {
+        [&state = m_state, cups = m_state.cups(), queue, job]() -> std::function<void()> {
             // A job that was never held (it had begun, or the hold failed)
             // goes on as asked: nothing to release.
             const std::optional<CUPS::JobState> now = cups->jobState(queue, job);
@@ -116,7 +122,7 @@ void PrintQueue::releaseJob(const Order& order)
                 state.setCommandError(ok ? std::nullopt : std::optional<QString>(text));
             };
         },
-        &m_state.m_commandLane);
+        &m_commandLane);
 }
 
 void PrintQueue::holdAnswered(const QString& id)
@@ -155,10 +161,10 @@ void PrintQueue::whenSubmitting(std::function<void()> next)
 
 void PrintQueue::dispatchNext()
 {
-    AppState& st = m_state;
+    StateAccess& st = m_state;
     if (!m_holding.isEmpty())
         return;
-    for (const Order& o : std::as_const(st.m_orders))
+    for (const Order& o : st.orders())
         if (blocksQueue(o.state))
             return;
     std::optional<Order> next;
@@ -170,14 +176,14 @@ void PrintQueue::dispatchNext()
     if (!next)
         return;
 
-    const AppSettings& settings = st.m_settings;
+    const AppSettings& settings = st.settings();
     const bool pdfMode = settings.pdfMode;
     const QString queue = st.effectiveQueue();
-    const PrinterKind kind = st.m_profile.kind;
+    const PrinterKind kind = st.profile().kind;
     Order order = *next;
 
     if (!pdfMode) {
-        if (!st.m_printer.ready() || st.m_printer.queue != queue)
+        if (!st.printer().ready() || st.printer().queue != queue)
             return;
         if (kind.isRoll()) {
             if (order.paper) {
@@ -213,7 +219,7 @@ void PrintQueue::dispatchNext()
             }
             if (!fits) {
                 order.state = OrderState::failed;
-                order.message = order.preset.name + QLatin1Char(' ') + st.m_profile.title()
+                order.message = order.preset.name + QLatin1Char(' ') + st.profile().title()
                                 + QStringLiteral(" yazıcısındaki kâğıtlara sığmıyor. Kâğıt Ölçüleri'nden "
                                                  "uygun ölçü ekleyin.");
                 st.persist(order);
@@ -237,7 +243,7 @@ void PrintQueue::dispatchNext()
 
     m_busyOrder = order.id;
     m_cancelRequested.remove(order.id);
-    m_stopFlag.clear(order.id);
+    m_stopFlag->clear(order.id);
 
     auto job = std::make_shared<RenderJob>();
     job->order = order;
@@ -249,18 +255,21 @@ void PrintQueue::dispatchNext()
     // Looked up here, on the main thread, so the printer kind is the one in
     // force at dispatch even if a refresh changes it while rendering.
     if (kind.isRoll() || pdfMode)
-        if (std::optional<OutputSpace> space = st.m_render->colorSpace(order.preset.media))
+        if (std::optional<OutputSpace> space = st.render()->colorSpace(order.preset.media))
             job->space = space->first;
 
     std::shared_ptr<const RenderJob> shared = job;
-    st.runInBackground([this, shared, render = st.m_render, folder]() -> std::function<void()> {
+    // The task keeps the stop flag alive: it may still ask it while the
+    // queue goes away with the state.
+    st.runInBackground([this, shared, render = st.render(), &storage = st.storage(), stop = m_stopFlag,
+                        folder]() -> std::function<void()> {
         const RenderJob& j = *shared;
         RenderOutcome out{.id = j.order.id, .queue = j.queue, .fileName = QFileInfo(j.file).fileName()};
         QDir().mkpath(folder);
         try {
             const QString id = j.order.id;
-            const qint64 pages = render->writePDF(j.order, m_state.m_storage, j.file, j.space,
-                                                  [this, id] { return m_stopFlag.isSet(id); });
+            const qint64 pages =
+                render->writePDF(j.order, storage, j.file, j.space, [stop, id] { return stop->isSet(id); });
             if (!j.pdfMode)
                 return [this, shared, pages] { whenSubmitting([this, shared, pages] { rendered(shared, pages); }); };
             out.pages = pages;
@@ -279,7 +288,7 @@ void PrintQueue::dispatchNext()
 void PrintQueue::rendered(const std::shared_ptr<const RenderJob>& job, qint64 pages)
 {
     const QString id = job->order.id;
-    if (m_cancelRequested.contains(id) || !m_state.m_running) {
+    if (m_cancelRequested.contains(id) || !m_state.running()) {
         QFile::remove(job->file);
         finishRender(RenderOutcome{.id = id,
                                    .queue = job->queue,
@@ -287,7 +296,7 @@ void PrintQueue::rendered(const std::shared_ptr<const RenderJob>& job, qint64 pa
                                    .error = QStringLiteral("STOP / iptal: gönderilmedi.")});
         return;
     }
-    m_state.runInBackground([this, job, pages, cups = m_state.m_cups]() -> std::function<void()> {
+    m_state.runInBackground([this, job, pages, cups = m_state.cups()]() -> std::function<void()> {
         const Order& order = job->order;
         RenderOutcome out{.id = order.id,
                           .queue = job->queue,
@@ -322,7 +331,7 @@ void PrintQueue::rendered(const std::shared_ptr<const RenderJob>& job, qint64 pa
 
 void PrintQueue::finishRender(const RenderOutcome& outcome)
 {
-    AppState& st = m_state;
+    StateAccess& st = m_state;
     m_busyOrder.reset();
     const std::optional<Order> live = st.orderById(outcome.id);
     if (!live)
@@ -350,7 +359,7 @@ void PrintQueue::finishRender(const RenderOutcome& outcome)
         order.message = *outcome.error;
     } else if (outcome.error) {
         if (s != OrderState::cancelled) {
-            if (interrupted || !st.m_running) {
+            if (interrupted || !st.running()) {
                 order.state = OrderState::ready;
                 order.message = QStringLiteral("Durduruldu; START ile devam eder.");
             } else {
@@ -382,7 +391,7 @@ void PrintQueue::finishRender(const RenderOutcome& outcome)
 
 void PrintQueue::start()
 {
-    AppState& st = m_state;
+    StateAccess& st = m_state;
     st.setRunning(true);
     bool failed = false;
     for (Order order : st.activeOrders()) {
@@ -399,19 +408,19 @@ void PrintQueue::start()
     }
     tick();
     if (failed)
-        throw AppError(QStringLiteral("Kayıt yapılamadı: ") + st.m_lastSaveError);
+        throw AppError(QStringLiteral("Kayıt yapılamadı: ") + st.lastSaveError());
 }
 
 void PrintQueue::stop()
 {
-    AppState& st = m_state;
+    StateAccess& st = m_state;
     st.setRunning(false);
     bool failed = false;
     if (m_busyOrder) {
         std::optional<Order> busy = st.orderById(*m_busyOrder);
         if (busy && busy->state == OrderState::rendering) {
             m_cancelRequested.insert(busy->id);
-            m_stopFlag.set(busy->id);
+            m_stopFlag->set(busy->id);
             busy->state = OrderState::ready;
             busy->message = QStringLiteral("STOP ile durduruldu.");
             failed = !st.persist(*busy);
@@ -427,7 +436,7 @@ void PrintQueue::stop()
         failed = !st.persist(order) || failed;
     }
     if (failed)
-        throw AppError(QStringLiteral("Kayıt yapılamadı: ") + st.m_lastSaveError);
+        throw AppError(QStringLiteral("Kayıt yapılamadı: ") + st.lastSaveError());
 }
 
 void PrintQueue::togglePause(const QString& id)
@@ -473,7 +482,7 @@ void PrintQueue::cancel(const QString& id)
         return;
     if (m_busyOrder == id) {
         m_cancelRequested.insert(id);
-        m_stopFlag.set(id);
+        m_stopFlag->set(id);
     }
     const OrderState s = order->state;
     if (order->jobID && (s == OrderState::submitted || s == OrderState::paused || s == OrderState::uncertain))
@@ -491,7 +500,7 @@ void PrintQueue::retry(const QString& id)
         return;
     order->state = OrderState::ready;
     order->jobID.reset();
-    order->rollWidth = m_state.m_settings.rollWidth;
+    order->rollWidth = m_state.settings().rollWidth;
     order->message = QStringLiteral("Yeniden sıraya alındı.");
     m_state.store(*order);
 }

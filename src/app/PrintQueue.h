@@ -6,20 +6,22 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class AppState;
+class StateAccess;
 
-// The START/STOP print queue of an AppState: the dispatcher, the render and
-// submit task with its submit marker, and the operator's job controls.
-// Lives on the main thread; its CUPS job commands go out through the
-// state's command lane.
+// The START/STOP print queue of the application state: the dispatcher, the
+// render and submit task with its submit marker, and the operator's job
+// controls. Lives on the main thread; its CUPS job commands go out through
+// a command lane of its own, one at a time in call order.
 class PrintQueue {
 public:
-    explicit PrintQueue(AppState& state);
-    // Stops a rendering order; the state waits for its background work.
+    explicit PrintQueue(StateAccess& state);
+    // Stops a rendering order and waits for the job commands that are out;
+    // the state waits for the rest of its background work.
     ~PrintQueue();
 
     // Dispatches the next ready order when the switch is START and nothing
@@ -60,13 +62,15 @@ private:
     // Runs `next` now, or keeps it for holdSubmission(false).
     void whenSubmitting(std::function<void()> next);
 
-    AppState& m_state;
-    std::optional<QString> m_busyOrder;
-    QSet<QString> m_cancelRequested;
-    StopFlag m_stopFlag;
+    StateAccess& m_state;
+    std::optional<QString> m_busyOrder;  // the order the render task works on
+    QSet<QString> m_cancelRequested;     // cancelled or stopped while rendering
+    // Shared with the render task, which asks it before each photo.
+    std::shared_ptr<StopFlag> m_stopFlag = std::make_shared<StopFlag>();
     // Holds still waiting for CUPS, per order; such an order holds the
     // queue as a submitted one does.
     QHash<QString, int> m_holding;
     bool m_submitHeld = false;
     std::function<void()> m_waiting;
+    QThreadPool m_commandLane;
 };

@@ -1,7 +1,8 @@
 #include "app/PrinterMonitor.h"
 
-#include "app/AppState.h"
+#include "app/CupsBackend.h"
 #include "app/RenderBackend.h"
+#include "app/StateAccess.h"
 
 struct PrinterMonitor::RefreshResult {
     QString queue;             // the queue asked about
@@ -13,13 +14,13 @@ struct PrinterMonitor::RefreshResult {
     QStringList commands;      // the maintenance words its driver declares
 };
 
-PrinterMonitor::PrinterMonitor(AppState& state) : m_state(state) {}
+PrinterMonitor::PrinterMonitor(StateAccess& state) : m_state(state) {}
 
 QString PrinterMonitor::effectiveQueue() const
 {
     // The automatic choice lists the CUPS queues; the refresh makes it in the
     // background and it is only read here.
-    const QString& chosen = m_state.m_settings.printerQueue;
+    const QString& chosen = m_state.settings().printerQueue;
     return chosen.isEmpty() ? m_autoQueue : chosen;
 }
 
@@ -41,10 +42,10 @@ void PrinterMonitor::startRefresh(bool force)
 {
     m_refreshing = true;
     m_lastCheck = m_state.now();
-    const QString chosen = m_state.m_settings.printerQueue;
-    const bool pdfMode = m_state.m_settings.pdfMode;
-    const PrinterProfile current = m_state.m_profile;
-    m_state.runInBackground([this, cups = m_state.m_cups, chosen, pdfMode, current, force]() -> std::function<void()> {
+    const QString chosen = m_state.settings().printerQueue;
+    const bool pdfMode = m_state.settings().pdfMode;
+    const PrinterProfile current = m_profile;
+    m_state.runInBackground([this, cups = m_state.cups(), chosen, pdfMode, current, force]() -> std::function<void()> {
         RefreshResult r;
         r.pdfMode = pdfMode;
         r.queue = chosen;
@@ -74,38 +75,37 @@ void PrinterMonitor::startRefresh(bool force)
 
 void PrinterMonitor::applyRefresh(const RefreshResult& r)
 {
-    AppState& st = m_state;
     m_refreshing = false;
     if (r.automatic)
         m_autoQueue = r.queue;
 
-    st.m_printers = r.printers;
-    Q_EMIT st.printersChanged();
-    st.m_printer = r.snapshot;
-    st.m_printerCommands = r.commands;
-    Q_EMIT st.printerChanged();
-    if (r.profile != st.m_profile) {
-        st.m_profile = r.profile;
-        st.m_render->setProfileKind(st.m_profile.kind);
-        Q_EMIT st.profileChanged();
+    m_printers = r.printers;
+    Q_EMIT printersChanged();
+    m_snapshot = r.snapshot;
+    m_commands = r.commands;
+    Q_EMIT snapshotChanged();
+    if (r.profile != m_profile) {
+        m_profile = r.profile;
+        m_state.render()->setProfileKind(m_profile.kind);
+        Q_EMIT profileChanged();
     }
 
+    const AppSettings& settings = m_state.settings();
     const QList<InkLevel>& inks = r.snapshot.inks;
-    if (!inks.isEmpty() && (inks != st.m_settings.lastInks || !st.m_settings.lastInkDate)) {
-        AppSettings s = st.m_settings;
+    if (!inks.isEmpty() && (inks != settings.lastInks || !settings.lastInkDate)) {
+        AppSettings s = settings;
         s.lastInks = inks;
-        s.lastInkDate = st.now();
-        st.setSettings(s);
-        st.saveSettingsQuietly();
+        s.lastInkDate = m_state.now();
+        m_state.keepSettings(s);
     }
 
     if (r.pdfMode || r.snapshot.ready())
-        st.setPrinterNotice(std::nullopt);
+        m_state.setPrinterNotice(std::nullopt);
     else if (!r.queue.isEmpty())
-        st.setPrinterNotice(QStringLiteral("Yazıcı: ") + r.snapshot.summary());
+        m_state.setPrinterNotice(QStringLiteral("Yazıcı: ") + r.snapshot.summary());
     else
-        st.setPrinterNotice(QStringLiteral("Bu bilgisayarda Epson SL-D700 yazıcı kuyruğu bulunamadı. Ayarlar → "
-                                           "Yazıcı bölümünden seçin veya PDF modunu açın."));
+        m_state.setPrinterNotice(QStringLiteral("Bu bilgisayarda Epson SL-D700 yazıcı kuyruğu bulunamadı. "
+                                                "Ayarlar → Yazıcı bölümünden seçin veya PDF modunu açın."));
 
     if (m_refreshAgain) {
         m_refreshAgain = false;
@@ -115,14 +115,14 @@ void PrinterMonitor::applyRefresh(const RefreshResult& r)
 
 void PrinterMonitor::pollSubmitted()
 {
-    for (const Order& o : std::as_const(m_state.m_orders)) {
+    for (const Order& o : m_state.orders()) {
         if ((o.state != OrderState::submitted && o.state != OrderState::paused) || !o.jobID)
             continue;
         // One question per job at a time: a slow server must not pile them up.
         if (m_polling.contains(o.id))
             continue;
         m_polling.insert(o.id);
-        m_state.runInBackground([this, cups = m_state.m_cups, id = o.id, queue = o.printer,
+        m_state.runInBackground([this, cups = m_state.cups(), id = o.id, queue = o.printer,
                                  job = *o.jobID]() -> std::function<void()> {
             const std::optional<bool> pending = cups->jobPending(queue, job);
             if (!pending || *pending)
