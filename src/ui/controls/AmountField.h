@@ -1,10 +1,11 @@
 #pragma once
 
-#include "ui/controls/NumberField.h"
-
 // A money field: a number field that refuses a negative amount. A refused
 // amount writes nothing, and the field stays marked with a tooltip until
 // the operator types a usable one or leaves the field.
+
+#include "ui/controls/NumberField.h"
+
 class AmountField : public NumberField {
     Q_OBJECT
 

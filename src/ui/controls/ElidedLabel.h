@@ -1,8 +1,9 @@
 #pragma once
 
+// A one-line label that shortens its text in the middle when it does not fit.
+
 #include <QLabel>
 
-// A one-line label that shortens its text in the middle when it does not fit.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:

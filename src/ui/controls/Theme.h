@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's look: style, palette and font for every window.
+
 class QApplication;
 class QPalette;
 

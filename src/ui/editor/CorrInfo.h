@@ -1,14 +1,15 @@
 #pragma once
 
+// The information strip of the order editor: the first photo's correction,
+// the order's size, paper and mode, and whether the preset fits the roll or
+// the chosen sheet paper (in the stop colour when it does not).
+
 #include <QWidget>
 
 class AppState;
 class OrderDraft;
 class QLabel;
 
-// The information strip of the order editor: the first photo's correction,
-// the order's size, paper and mode, and whether the preset fits the roll or
-// the chosen sheet paper (in the stop colour when it does not).
 class CorrInfo : public QWidget {
     Q_OBJECT
 

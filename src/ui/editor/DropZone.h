@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QAbstractButton>
-
 // The invitation over an empty photo list: a dashed frame with a photo
 // symbol and two lines; a click anywhere on it registers photos. Drops are
 // taken by the editor window, not here.
+
+#include <QAbstractButton>
+
 class DropZone : public QAbstractButton {
     Q_OBJECT
 

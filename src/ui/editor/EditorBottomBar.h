@@ -1,13 +1,14 @@
 #pragma once
 
+// The command bar at the foot of the order editor. It only shows what the
+// editor tells it and reports the operator's clicks; the editor acts.
+
 #include <QWidget>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 
-// The command bar at the foot of the order editor. It only shows what the
-// editor tells it and reports the operator's clicks; the editor acts.
 class EditorBottomBar : public QWidget {
     Q_OBJECT
 

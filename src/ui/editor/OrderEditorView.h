@@ -1,5 +1,13 @@
 #pragma once
 
+// The window in which one order is edited: a header, the settings page or
+// the verify page, the information strip with the page counter and
+// "Confirm", and the bottom bar. Photo files and images dropped anywhere on
+// it join the order while it may be edited. Photos are read and copied
+// into the photo store on a background thread; saving, confirming and the
+// verify page wait for the copies in flight, and closing with changes not
+// yet stored asks first.
+
 #include "model/Order.h"
 
 #include <QWidget>
@@ -15,13 +23,6 @@ class QStackedWidget;
 class RoundButton;
 class VerifyGrid;
 
-// The window in which one order is edited: a header, the settings page or
-// the verify page, the information strip with the page counter and
-// "Confirm", and the bottom bar. Photo files and images dropped anywhere on
-// it join the order while it may be edited. Photos are read and copied
-// into the photo store on a background thread; saving, confirming and the
-// verify page wait for the copies in flight, and closing with changes not
-// yet stored asks first.
 class OrderEditorView : public QWidget {
     Q_OBJECT
 

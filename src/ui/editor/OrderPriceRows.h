@@ -1,5 +1,10 @@
 #pragma once
 
+// The price of the order being edited, shown while price tracking is on:
+// the customer price (the tariff's sale until one is typed or picked),
+// "Tarifeyi uygula", the discount, the paid mark, the quick prices and the
+// tariff text. Only the operator's edits write the order.
+
 #include <QObject>
 #include <QList>
 
@@ -13,10 +18,6 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-// The price of the order being edited, shown while price tracking is on:
-// the customer price (the tariff's sale until one is typed or picked),
-// "Tarifeyi uygula", the discount, the paid mark, the quick prices and the
-// tariff text. Only the operator's edits write the order.
 class OrderPriceRows : public QObject {
     Q_OBJECT
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// The editing face of the order editor: the preset library at the left;
+// the order's details, price, template switch, comment, phone, delivery and
+// photos at the right. Every control writes straight into the draft.
+
 #include <QDateTime>
 #include <QWidget>
 
@@ -15,9 +19,6 @@ class QLineEdit;
 class QListView;
 class ReadField;
 
-// The editing face of the order editor: the preset library at the left;
-// the order's details, price, template switch, comment, phone, delivery and
-// photos at the right. Every control writes straight into the draft.
 class OrderSettingsPage : public QWidget {
     Q_OBJECT
 

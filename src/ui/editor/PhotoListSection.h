@@ -1,5 +1,9 @@
 #pragma once
 
+// The registered images of the order being edited: the title row with
+// "Register Image", the table of photos with their copies and a remove
+// button, the drop zone while there are none, and the counts line.
+
 #include <QWidget>
 
 class DropZone;
@@ -10,9 +14,6 @@ class QPushButton;
 class QTableView;
 class Storage;
 
-// The registered images of the order being edited: the title row with
-// "Register Image", the table of photos with their copies and a remove
-// button, the drop zone while there are none, and the counts line.
 class PhotoListSection : public QWidget {
     Q_OBJECT
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// The photos of an order being edited, one row per photo id: thumbnail,
+// file name, and two columns the list fills with its copies stepper and
+// remove button. Thumbnails load on a background thread and appear when
+// they are there; a photo whose file cannot be read has none.
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QImage>
@@ -11,10 +16,6 @@ class OrderDraft;
 struct PhotoItem;
 class Storage;
 
-// The photos of an order being edited, one row per photo id: thumbnail,
-// file name, and two columns the list fills with its copies stepper and
-// remove button. Thumbnails load on a background thread and appear when
-// they are there; a photo whose file cannot be read has none.
 class PhotoTableModel : public QAbstractTableModel {
     Q_OBJECT
 

@@ -1,12 +1,13 @@
 #pragma once
 
+// The preset library for choosing an order's preset: one row per preset in
+// library order, its name and size, the order's own preset highlighted by
+// id. Follows the library live.
+
 #include <QAbstractListModel>
 
 class AppState;
 
-// The preset library for choosing an order's preset: one row per preset in
-// library order, its name and size, the order's own preset highlighted by
-// id. Follows the library live.
 class PresetListModel : public QAbstractListModel {
     Q_OBJECT
 

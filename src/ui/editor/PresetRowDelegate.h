@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QStyledItemDelegate>
-
 // A preset row: its fill, the name at the left (shortened when too long)
 // and the size at the right.
+
+#include <QStyledItemDelegate>
+
 class PresetRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 

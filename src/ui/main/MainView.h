@@ -1,5 +1,9 @@
 #pragma once
 
+// The contents of the main window: toolbar, notices, the order table, the
+// selected order with its job buttons, the status bar and the toast.
+// Photo files dropped anywhere on it become one new draft in the editor.
+
 #include "app/Clock.h"
 
 #include <QWidget>
@@ -13,9 +17,6 @@ class OrderInfoPanel;
 class OrderTable;
 class QLabel;
 
-// The contents of the main window: toolbar, notices, the order table, the
-// selected order with its job buttons, the status bar and the toast.
-// Photo files dropped anywhere on it become one new draft in the editor.
 class MainView : public QWidget {
     Q_OBJECT
 

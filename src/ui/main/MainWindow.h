@@ -1,14 +1,15 @@
 #pragma once
 
+// The main window. Closing it only hides it; its frame is kept in the user
+// defaults under "AnaPencere" and restored at the next start. A drag or a
+// resize writes the frame once, when it has come to rest, and a close at once.
+
 #include "app/Clock.h"
 
 #include <QMainWindow>
 
 class AppState;
 
-// The main window. Closing it only hides it; its frame is kept in the user
-// defaults under "AnaPencere" and restored at the next start. A drag or a
-// resize writes the frame once, when it has come to rest, and a close at once.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 

@@ -1,13 +1,14 @@
 #pragma once
 
+// The About window: icon, name, version and platform, the update buttons
+// with the update status, and the trademark notice.
+
 #include <QWidget>
 
 class AppState;
 class QLabel;
 class QPushButton;
 
-// The About window: icon, name, version and platform, the update buttons
-// with the update status, and the trademark notice.
 class AboutView : public QWidget {
     Q_OBJECT
 public:

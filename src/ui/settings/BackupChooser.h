@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QFileDialog>
-
 // The chooser of a restore: a backup folder or a .zip archive. A folder
 // chosen with the dialog's button is taken as it is instead of opened.
+
+#include <QFileDialog>
+
 class BackupChooser : public QFileDialog {
     Q_OBJECT
 public:

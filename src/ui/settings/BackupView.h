@@ -1,5 +1,10 @@
 #pragma once
 
+// The backup window ("Arşiv / Yedekleme"): where the archive and its backups
+// are, full backups, the zip export and the merging restore. It keeps no copy
+// of the settings; the export and the restore run in the state's background
+// work and outlive the window.
+
 #include <QPointer>
 #include <QWidget>
 
@@ -8,10 +13,6 @@ class QCheckBox;
 class QLabel;
 class QProgressDialog;
 
-// The backup window ("Arşiv / Yedekleme"): where the archive and its backups
-// are, full backups, the zip export and the merging restore. It keeps no copy
-// of the settings; the export and the restore run in the state's background
-// work and outlive the window.
 class BackupView : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,10 @@
 #pragma once
 
+// The settings window ("Basic Settings"): three pages editing a working copy
+// of the settings, taken once when the window is first shown and again after
+// an import. Save merges into the live settings the fields the operator
+// touched here, with the values shown.
+
 #include "app/SettingsEdits.h"
 #include "model/AppSettings.h"
 #include "printer/PrinterInfo.h"
@@ -17,10 +22,6 @@ class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 
-// The settings window ("Basic Settings"): three pages editing a working copy
-// of the settings, taken once when the window is first shown and again after
-// an import. Save merges into the live settings the fields the operator
-// touched here, with the values shown.
 class BasicSettingsView : public QWidget {
     Q_OBJECT
 public:

@@ -1,11 +1,12 @@
 #pragma once
 
+// The user guide: a heading and nine titled sections on one scrolling page.
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QWidget>
 
-// The user guide: a heading and nine titled sections on one scrolling page.
 class HelpView : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,9 @@
 #pragma once
 
+// The ICC profile window: for glossy, luster and matte paper whether the
+// printer maker's profile is installed and where. Read-only; looked up again
+// when shown and after every printer refresh.
+
 #include "render/ICC.h"
 
 #include <QList>
@@ -8,9 +12,6 @@
 class AppState;
 class QLabel;
 
-// The ICC profile window: for glossy, luster and matte paper whether the
-// printer maker's profile is installed and where. Read-only; looked up again
-// when shown and after every printer refresh.
 class ICCView : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,9 @@
 #pragma once
 
+// The printers and paper sizes window: the queue the program prints to (or
+// the automatic choice), the driver's papers of a sheet printer and the ones
+// added by hand. Every choice goes into the live settings and is saved at once.
+
 #include <QWidget>
 
 class AppState;
@@ -11,9 +15,6 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-// The printers and paper sizes window: the queue the program prints to (or
-// the automatic choice), the driver's papers of a sheet printer and the ones
-// added by hand. Every choice goes into the live settings and is saved at once.
 class PapersView : public QWidget {
     Q_OBJECT
 public:

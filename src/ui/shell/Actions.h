@@ -1,5 +1,10 @@
 #pragma once
 
+// What the menus, toolbars and buttons of every window call: one opener per
+// window, the editors of an order with their shared draft, the outside
+// programs and the photo panel. The operator's questions are in Dialogs.
+// Main thread only.
+
 #include "model/Order.h"
 
 #include <QHash>
@@ -10,10 +15,6 @@
 class AppState;
 class OrderDraft;
 
-// What the menus, toolbars and buttons of every window call: one opener per
-// window, the editors of an order with their shared draft, the outside
-// programs and the photo panel. The operator's questions are in Dialogs.
-// Main thread only.
 namespace Actions {
 
 // Editor window key to the draft that window edits, while it is open.

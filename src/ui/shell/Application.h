@@ -1,5 +1,9 @@
 #pragma once
 
+// The running program: its launch on the archive of the documents folder,
+// the one-instance rule, the photo files handed over by the desktop or a
+// second start, the main window and the quit guard.
+
 #include "app/AppState.h"
 #include "app/Clock.h"
 #include "ui/main/MainWindow.h"
@@ -17,9 +21,6 @@ class MenuActions;
 class QApplication;
 class Storage;
 
-// The running program: its launch on the archive of the documents folder,
-// the one-instance rule, the photo files handed over by the desktop or a
-// second start, the main window and the quit guard.
 class Application : public QObject {
     Q_OBJECT
 

@@ -1,10 +1,11 @@
 #pragma once
 
+// Watches one window for its close and calls `onClose` once, from the close
+// event itself (so before the window is gone). Owned by its window.
+
 #include <QObject>
 #include <functional>
 
-// Watches one window for its close and calls `onClose` once, from the close
-// event itself (so before the window is gone). Owned by its window.
 class CloseWatcher : public QObject {
     Q_OBJECT
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// The commands of the menus, made once at start. Every window's menu bar
+// shows these same actions: a key is bound once for the whole program and
+// works while any Kirimat window is in front, and a check mark reads the
+// same in every bar.
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -10,10 +15,6 @@ class QAction;
 class QKeySequence;
 class QWidget;
 
-// The commands of the menus, made once at start. Every window's menu bar
-// shows these same actions: a key is bound once for the whole program and
-// works while any Kirimat window is in front, and a check mark reads the
-// same in every bar.
 class MenuActions : public QObject {
     Q_OBJECT
 

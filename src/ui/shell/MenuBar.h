@@ -1,13 +1,14 @@
 #pragma once
 
+// The menus of one window, built from the program's shared commands, so
+// every window reaches all of them with the mouse as well as by key.
+// "Pencere" lists the open windows afresh each time it opens.
+
 #include <QMenuBar>
 
 class MenuActions;
 class QMenu;
 
-// The menus of one window, built from the program's shared commands, so
-// every window reaches all of them with the mouse as well as by key.
-// "Pencere" lists the open windows afresh each time it opens.
 class MenuBar : public QMenuBar {
     Q_OBJECT
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// The factory of every window but the main one. A window made under a key
+// exists at most once: asking for the key again brings it to the front.
+// Closing a keyed window frees its key at once, so the next request builds
+// a fresh window. Main thread only.
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -9,10 +14,6 @@
 class QMenuBar;
 class QWidget;
 
-// The factory of every window but the main one. A window made under a key
-// exists at most once: asking for the key again brings it to the front.
-// Closing a keyed window frees its key at once, so the next request builds
-// a fresh window. Main thread only.
 namespace Windows {
 
 // `content` builds the view; it runs only when a new window is made.
