@@ -46,13 +46,26 @@ QString pageCounter(qint64 page, qint64 pageCount)
     return whole(std::min(page + 1, pageCount)) + QStringLiteral(" / ") + whole(pageCount);
 }
 
-QString adding(qint64 done, qint64 total)
+QString adding(qint64 done, qint64 total, AfterAdding after)
 {
-    const QString lead = QStringLiteral("Fotoğraflar ekleniyor…");
-    if (total <= 0)
-        return lead;
-    return lead + QLatin1Char(' ') + QString::number(std::min(done, total)) + QStringLiteral(" / ")
-           + QString::number(total);
+    QString text = QStringLiteral("Fotoğraflar ekleniyor…");
+    if (total > 0)
+        text += QLatin1Char(' ') + QString::number(std::min(done, total)) + QStringLiteral(" / ")
+                + QString::number(total);
+    switch (after) {
+    case AfterAdding::nothing:
+        break;
+    case AfterAdding::save:
+        text += QStringLiteral(" — bitince taslak kaydedilecek");
+        break;
+    case AfterAdding::confirm:
+        text += QStringLiteral(" — bitince onaylanacak");
+        break;
+    case AfterAdding::verify:
+        text += QStringLiteral(" — bitince Verify açılacak");
+        break;
+    }
+    return text;
 }
 
 QString summary(const Order& order)

@@ -18,9 +18,12 @@ qint64 pageCount(qint64 photos, qint64 perPage);
 // "3 / 5": the shown page (from 0) within the page count.
 QString pageCounter(qint64 page, qint64 pageCount);
 
+// What the editor does once the photos being added are in.
+enum class AfterAdding { nothing, save, confirm, verify };
 // "Fotoğraflar ekleniyor… 12 / 40": `done` of `total` photos stored so far;
-// without the count while no file is known yet.
-QString adding(qint64 done, qint64 total);
+// without the count while no file is known yet; then what waits for them
+// (" — bitince taslak kaydedilecek").
+QString adding(qint64 done, qint64 total, AfterAdding after = AfterAdding::nothing);
 
 // "10x15 · Rulo 152 mm", or "10x15 · Kâğıt A4" with a sheet paper.
 QString summary(const Order& order);

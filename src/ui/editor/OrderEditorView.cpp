@@ -227,21 +227,7 @@ void OrderEditorView::showProgress()
         m_bar->setProgress({});
         return;
     }
-    QString text = EditorText::adding(m_addDone, m_addTotal);
-    switch (m_after) {
-    case After::nothing:
-        break;
-    case After::save:
-        text += QStringLiteral(" — bitince taslak kaydedilecek");
-        break;
-    case After::confirm:
-        text += QStringLiteral(" — bitince onaylanacak");
-        break;
-    case After::verify:
-        text += QStringLiteral(" — bitince Verify açılacak");
-        break;
-    }
-    m_bar->setProgress(text);
+    m_bar->setProgress(EditorText::adding(m_addDone, m_addTotal, m_after));
 }
 
 void OrderEditorView::addStarted(qint64 files)

@@ -8,6 +8,7 @@
 // verify page wait for the copies in flight, and closing with changes not
 // yet stored asks first.
 
+#include "app/EditorText.h"
 #include "model/Order.h"
 
 #include <QWidget>
@@ -77,7 +78,7 @@ protected:
 
 private:
     // What waits for the photos being added.
-    enum class After { nothing, save, confirm, verify };
+    using After = EditorText::AfterAdding;
 
     void refresh();
     void showProgress();
