@@ -5,10 +5,29 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QWidget>
+
+namespace {
+
+// Below this a box lays its explanation out as a narrow column of short
+// lines: its width otherwise follows the title alone.
+constexpr int kTextWidth = 380;
+
+// Shows the box as every question of the program looks: at least that wide.
+void ask(QMessageBox& box)
+{
+    // Added last: the box builds its layout anew as texts are set.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(kTextWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    box.exec();
+}
+
+} // namespace
 
 namespace Dialogs {
 
@@ -70,7 +89,7 @@ void alert(const QString& title, const QString& text)
     QPushButton* ok = box.addButton(QStringLiteral("Tamam"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    box.exec();
+    ask(box);
 }
 
 bool confirm(const QString& title, const QString& text, const QString& ok)
@@ -83,7 +102,7 @@ bool confirm(const QString& title, const QString& text, const QString& ok)
     QPushButton* no = box.addButton(QStringLiteral("Vazgeç"), QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    box.exec();
+    ask(box);
     return box.clickedButton() == yes;
 }
 
@@ -98,7 +117,7 @@ UnsavedAnswer askUnsaved(const QString& title, QWidget* window)
     QPushButton* keep = box.addButton(QStringLiteral("Vazgeç"), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(keep);
-    box.exec();
+    ask(box);
     if (box.clickedButton() == save)
         return UnsavedAnswer::save;
     if (box.clickedButton() == discard)
