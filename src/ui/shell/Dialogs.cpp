@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QProcess>
@@ -25,6 +27,21 @@ void ask(QMessageBox& box)
         grid->addItem(new QSpacerItem(kTextWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
                       0, 1, grid->columnCount());
     box.exec();
+}
+
+// The folder itself, else the nearest folder above it that exists: a file
+// dialog given a missing folder opens elsewhere with its name typed in as
+// the file to open (a fresh home without "Pictures").
+QString existingFolder(const QString& folder)
+{
+    QString path = folder.isEmpty() ? folder : QDir::cleanPath(folder);
+    while (!path.isEmpty() && !QFileInfo(path).isDir()) {
+        const QString above = QFileInfo(path).path();
+        if (above == path)
+            return {};
+        path = above;
+    }
+    return path;
 }
 
 } // namespace
@@ -65,9 +82,10 @@ QStringList openFiles(const QString& title, const QString& folder, const QString
     if (hooks().chooseFiles)
         return hooks().chooseFiles(title, folder, filter, several);
     QWidget* parent = QApplication::activeWindow();
+    const QString start = existingFolder(folder);
     if (several)
-        return QFileDialog::getOpenFileNames(parent, title, folder, filter);
-    const QString one = QFileDialog::getOpenFileName(parent, title, folder, filter);
+        return QFileDialog::getOpenFileNames(parent, title, start, filter);
+    const QString one = QFileDialog::getOpenFileName(parent, title, start, filter);
     return one.isEmpty() ? QStringList() : QStringList{one};
 }
 

@@ -3,9 +3,13 @@
 
 #include "ModalAnswer.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -64,4 +68,26 @@ TEST(Dialogs, AnExplanationReadsInALineOrTwoNotANarrowColumn)
         EXPECT_GE(seen.explanationLines, 1);
         EXPECT_LE(seen.explanationLines, 2);
     }
+}
+
+// A chooser asked to start in a folder that is gone (a fresh home has no
+// "Pictures") opens in the folder above it, with no name typed in.
+TEST(Dialogs, AFileChooserStartsInTheNearestFolderThatExists)
+{
+    Dialogs::hooks() = {};
+    QTemporaryDir home;
+    const QString missing = home.filePath(QStringLiteral("Resimler/2024"));
+    QString shown;
+    QString typed = QStringLiteral("—");
+    whenModal([&](QWidget* w) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+            shown = dialog->directory().absolutePath();
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                typed = name->text();
+        }
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(Dialogs::openFiles(QStringLiteral("Fotoğraf seç"), missing, QStringLiteral("*.jpg"), true).isEmpty());
+    EXPECT_EQ(shown, QDir(home.path()).absolutePath());
+    EXPECT_EQ(typed, QString());
 }
